@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/exercise.h"
+
+#include <span>
+
+namespace drill {
+
+// The constant exercise of number n, 1 to 12. Throws std::out_of_range for any other number.
+const Exercise& exerciseByNumber(int number);
+
+// Every exercise of the course, in order.
+std::span<const Exercise* const> course();
+
+namespace content {
+// One per exercise screen, each defined in the source file named after its form.
+extern const Exercise form2;
+} // namespace content
+
+} // namespace drill

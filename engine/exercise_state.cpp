@@ -1,0 +1,64 @@
+#include "exercise_state.h"
+
+#include <stdexcept>
+
+namespace drill {
+
+namespace {
+
+constexpr std::string_view kCorrectText = "正解です";
+constexpr std::string_view kWrongText = "ちがいます";
+constexpr std::string_view kNothingChosenText = "語句を選択してください";
+
+} // namespace
+
+ExerciseState::ExerciseState(const Exercise& exercise)
+    : m_exercise(&exercise)
+    , m_choices(exercise.boxCount())
+    , m_messageLines(exercise.rows.size())
+{
+}
+
+void ExerciseState::choose(const Box& box, std::size_t position)
+{
+    const std::size_t index = m_exercise->indexOf(box);
+    if (position >= box.candidates.size())
+        throw std::out_of_range("the list of " + std::string(box.listName) + " has no entry "
+                                + std::to_string(position));
+    m_choices[index] = position;
+}
+
+std::string_view ExerciseState::chosenText(const Box& box) const
+{
+    const auto& choice = m_choices[m_exercise->indexOf(box)];
+    return choice ? box.candidates[*choice] : std::string_view{};
+}
+
+CheckResult ExerciseState::check(const Box& box) const
+{
+    const std::string_view chosen = chosenText(box);
+    const std::string_view title = roleTitle(box.role);
+    if (chosen == box.expected)
+        return {CheckVerdict::Correct, {kCorrectText, MessageIcon::Information, title}};
+    if (chosen.empty())
+        return {CheckVerdict::NothingChosen, {kNothingChosenText, m_exercise->nothingChosenIcon, title}};
+    return {CheckVerdict::Wrong, {kWrongText, MessageIcon::Error, title}};
+}
+
+void ExerciseState::showHint(const Box& box)
+{
+    m_messageLines[m_exercise->rowOf(box)] = box.hint;
+}
+
+void ExerciseState::showModelAnswer()
+{
+    for (std::size_t r = 0; r < m_messageLines.size(); ++r)
+        m_messageLines[r] = m_exercise->rows[r].modelAnswer;
+}
+
+std::string_view ExerciseState::messageLineText(std::size_t row) const
+{
+    return m_messageLines.at(row);
+}
+
+} // namespace drill

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "exercise.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace drill {
+
+enum class CheckVerdict { Correct, Wrong, NothingChosen };
+
+// What a check shows: a message box with this text, icon and title and a single OK button.
+struct CheckFeedback {
+    std::string_view text;
+    MessageIcon icon = MessageIcon::Information;
+    std::string_view title;
+};
+
+struct CheckResult {
+    CheckVerdict verdict = CheckVerdict::NothingChosen;
+    CheckFeedback feedback;
+};
+
+// The live state of one open exercise screen: the learner's choice in every box and the text
+// of every row's message line. It lives exactly as long as its screen.
+class ExerciseState {
+public:
+    explicit ExerciseState(const Exercise& exercise);
+
+    const Exercise& exercise() const { return *m_exercise; }
+
+    // Records the entry at `position` of the box's list. Throws std::out_of_range for a position
+    // outside the list and std::invalid_argument for a box of another exercise, leaving the
+    // state as it was.
+    void choose(const Box& box, std::size_t position);
+    // The chosen entry's text, or the empty string while the box has no choice.
+    std::string_view chosenText(const Box& box) const;
+
+    // Judges the box's chosen text against its expected phrase; changes nothing.
+    CheckResult check(const Box& box) const;
+
+    void showHint(const Box& box);
+    void showModelAnswer();
+    std::string_view messageLineText(std::size_t row) const;
+
+private:
+    const Exercise* m_exercise;
+    std::vector<std::optional<std::size_t>> m_choices; // by Exercise::indexOf
+    std::vector<std::string_view> m_messageLines;      // by row
+};
+
+} // namespace drill

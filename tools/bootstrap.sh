@@ -1,0 +1,33 @@
+# Sourced by ./run and ./test: installs the Debian packages the build needs when they are missing.
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
+# What the tests need besides: GoogleTest and an X server for the smoke run of the real program.
+TEST_PACKAGES=(libgtest-dev xvfb xauth)
+
+die() {
+    printf '%s\n' "$*" >&2
+    exit 1
+}
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    command -v apt-get >/dev/null 2>&1 \
+        || die "These packages are missing and there is no apt-get to install them: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 \
+            || die "These packages are missing; install them as root (sudo is not available): ${missing[*]}"
+        as_root=(sudo)
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq \
+        || die "apt-get update failed; check the network and the package sources, then try again."
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+        || die "Could not install: ${missing[*]}. Install them by hand, then try again."
+}
