@@ -8,6 +8,7 @@ namespace drill {
 
 namespace {
 
+// In the order of the course.
 const std::array kCourse = {
     &content::form2,
 };
@@ -21,10 +22,10 @@ std::span<const Exercise* const> course()
 
 const Exercise& exerciseByNumber(int number)
 {
-    if (number < 1 || number > static_cast<int>(kCourse.size()))
-        throw std::out_of_range("there is no exercise " + std::to_string(number) + "; the course has 1 to "
-                                + std::to_string(kCourse.size()));
-    return *kCourse[static_cast<std::size_t>(number - 1)];
+    for (const Exercise* exercise : kCourse)
+        if (exercise->number == number)
+            return *exercise;
+    throw std::out_of_range("there is no exercise " + std::to_string(number) + " in the course");
 }
 
 } // namespace drill

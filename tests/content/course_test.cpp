@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Course, EveryExercise, testing::ValuesIn(course().begin
 TEST(Course, ExercisesComeInOrderAndNumbersOutsideTheCourseAreRefused)
 {
     ASSERT_FALSE(course().empty());
-    for (std::size_t i = 0; i < course().size(); ++i)
-        EXPECT_EQ(course()[i]->number, static_cast<int>(i) + 1);
+    for (std::size_t i = 1; i < course().size(); ++i)
+        EXPECT_LT(course()[i - 1]->number, course()[i]->number);
     EXPECT_THROW((void)exerciseByNumber(0), std::out_of_range);
     EXPECT_THROW((void)exerciseByNumber(-1), std::out_of_range);
     EXPECT_THROW((void)exerciseByNumber(13), std::out_of_range);
