@@ -1,0 +1,76 @@
+#include "exercise_window.h"
+
+#include "message_box.h"
+
+namespace ui {
+
+ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
+    : ScreenWindow(drill::exerciseScreen(exercise.number), exercise.caption, exercise.clientWidth,
+                   exercise.clientHeight, exercise.background)
+    , m_state(exercise)
+{
+    QWidget* area = client();
+    const auto at = [](const drill::LabelPlacement& p) { return QPoint(p.x, p.y); };
+    addLabel(area, QStringLiteral("Label1"), text(exercise.prompt.text), at(exercise.prompt.placement),
+             {.background = color(exercise.prompt.placement.background)});
+
+    QList<QWidget*> tabOrder;
+    for (const drill::SentenceRow& row : exercise.rows) {
+        for (const drill::Box& box : row.boxes) {
+            QPushButton* role = addButton(area, text(box.buttonName), text(drill::roleCaption(box.role)), box.button);
+            QComboBox* list = addList(area, text(box.listName), box.candidates, box.list);
+            QPushButton* hint = addButton(area, text(box.hintName), text(box.hintCaption), box.hintButton);
+            connect(list, &QComboBox::currentIndexChanged, this, [this, &box](int i) { choose(box, i); });
+            connect(role, &QPushButton::clicked, this, [this, &box] { check(box); });
+            connect(hint, &QPushButton::clicked, this, [this, &box] { showHint(box); });
+            tabOrder << list << role << hint;
+        }
+        const drill::MessageLine& line = row.messageLine;
+        m_messageLines.push_back(addLabel(area, text(line.name), QString(), at(line.placement),
+                                          {.background = color(line.placement.background)}));
+    }
+
+    QPushButton* back = addButton(area, QStringLiteral("Command1"), QStringLiteral("もどる"), exercise.back);
+    QPushButton* answer = addButton(area, QStringLiteral("cmdGo"), QStringLiteral("正解"), exercise.answer);
+    QPushButton* next = addButton(area, QStringLiteral("cmdNext"), QStringLiteral("次へ"), exercise.next);
+    connect(back, &QPushButton::clicked, this, [this] { requestNavigation(drill::Trigger::Back); });
+    connect(answer, &QPushButton::clicked, this, &ExerciseWindow::showModelAnswer);
+    connect(next, &QPushButton::clicked, this, [this] { requestNavigation(drill::Trigger::Next); });
+    if (exercise.nextIsDefault)
+        setDefaultButton(next);
+
+    tabOrder << answer << next << back;
+    setFocusOrder(tabOrder);
+}
+
+void ExerciseWindow::choose(const drill::Box& box, int position)
+{
+    if (position >= 0) // -1 only while the list shows nothing, before the first choice
+        m_state.choose(box, static_cast<std::size_t>(position));
+}
+
+void ExerciseWindow::check(const drill::Box& box)
+{
+    const drill::CheckFeedback feedback = m_state.check(box).feedback;
+    showMessage(this, text(feedback.text), text(feedback.title), feedback.icon);
+}
+
+void ExerciseWindow::showHint(const drill::Box& box)
+{
+    m_state.showHint(box);
+    refreshMessageLines();
+}
+
+void ExerciseWindow::showModelAnswer()
+{
+    m_state.showModelAnswer();
+    refreshMessageLines();
+}
+
+void ExerciseWindow::refreshMessageLines()
+{
+    for (std::size_t row = 0; row < m_messageLines.size(); ++row)
+        m_messageLines[row]->setText(text(m_state.messageLineText(row)));
+}
+
+} // namespace ui

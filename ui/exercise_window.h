@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/exercise_state.h"
+#include "toolkit.h"
+
+#include <vector>
+
+namespace ui {
+
+// The window of any exercise, built from its constant definition. It owns the exercise's live
+// state; every handler hands one learner action to that state and shows the result.
+class ExerciseWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    explicit ExerciseWindow(const drill::Exercise& exercise);
+
+    const drill::ExerciseState& state() const { return m_state; }
+
+private:
+    void choose(const drill::Box& box, int position);
+    void check(const drill::Box& box);
+    void showHint(const drill::Box& box);
+    void showModelAnswer();
+    void refreshMessageLines();
+
+    drill::ExerciseState m_state;
+    std::vector<AutoLabel*> m_messageLines; // by row
+};
+
+} // namespace ui

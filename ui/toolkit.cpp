@@ -1,0 +1,231 @@
+#include "toolkit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// The designed face does not exist on Linux; IPAPGothic has its metrics.
+const QStringList kFontFamilies = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                                   QStringLiteral("Noto Sans CJK JP")};
+
+void applyStyle(QWidget* widget, const LabelStyle& style)
+{
+    widget->setFont(designedFont(style.pointSize, style.italic));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, style.textColor);
+    if (style.background.alpha() > 0) {
+        palette.setColor(QPalette::Window, style.background);
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
+
+QString buttonStyleSheet(const QColor& background)
+{
+    // A style sheet rather than a palette: the style would turn a palette colour into a gradient.
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #404040; }"
+                          "QPushButton:focus { border: 2px solid black; }"
+                          "QPushButton:pressed { border: 2px inset #404040; }")
+        .arg(background.name());
+}
+
+} // namespace
+
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+QRect pixels(const drill::Rect& twips)
+{
+    return {pixels(twips.x), pixels(twips.y), pixels(twips.width), pixels(twips.height)};
+}
+
+QColor color(drill::ColorRef colorRef)
+{
+    return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
+                  static_cast<int>((colorRef >> 16) & 0xFF));
+}
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QFont designedFont(double pointSize, bool italic)
+{
+    QFont font;
+    font.setFamilies(kFontFamilies);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    font.setItalic(italic);
+    return font;
+}
+
+AutoLabel::AutoLabel(QWidget* parent, const QString& objectName, const QString& initialText, QPoint topLeft)
+    : QLabel(parent)
+{
+    setObjectName(objectName);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    // Created without text, a label is a 105 × 240 block of its colour.
+    setGeometry(QRect(topLeft, QSize(pixels(105), pixels(240))));
+    setText(initialText);
+}
+
+void AutoLabel::setText(const QString& newText)
+{
+    QLabel::setText(newText);
+    if (!newText.isEmpty())
+        resize(sizeHint());
+}
+
+AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& labelText, QPoint twips,
+                    const LabelStyle& style)
+{
+    auto* label = new AutoLabel(parent, objectName, QString(), QPoint(pixels(twips.x()), pixels(twips.y())));
+    applyStyle(label, style);
+    label->setText(labelText);
+    return label;
+}
+
+QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& labelText,
+                      const drill::Rect& twips, const LabelStyle& style)
+{
+    auto* label = new QLabel(labelText, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    applyStyle(label, style);
+    label->setGeometry(pixels(twips));
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
+                       const drill::Button& design, double pointSize)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setFont(designedFont(pointSize));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setStyleSheet(buttonStyleSheet(color(design.background)));
+    button->setGeometry(pixels(design.rect));
+    return button;
+}
+
+QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const std::string_view> entries,
+                   const drill::ListPlacement& twips)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(objectName);
+    list->setEditable(false);
+    list->setFont(designedFont());
+    list->setMaxVisibleItems(static_cast<int>(entries.size()));
+    for (const std::string_view entry : entries)
+        list->addItem(text(entry));
+    list->setCurrentIndex(-1);
+    list->setGeometry(pixels(twips.x), pixels(twips.y), pixels(twips.width), list->sizeHint().height());
+    return list;
+}
+
+ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips,
+                           int clientHeightTwips, drill::ColorRef background)
+    : QWidget(nullptr,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowCloseButtonHint)
+    , m_screen(screen)
+    , m_client(new QWidget(this))
+{
+    setObjectName(text(drill::formName(screen)));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::NonModal);
+    setWindowTitle(text(caption));
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color(background));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setGeometry(0, 0, pixels(clientWidthTwips), pixels(clientHeightTwips));
+    resize(m_client->size());
+}
+
+QMenuBar* ScreenWindow::addMenuBar()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setFont(designedFont());
+    m_menuBar->setNativeMenuBar(false);
+    const int height = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, m_client->width(), height);
+    m_client->move(0, height);
+    resize(m_client->width(), m_client->height() + height);
+    return m_menuBar;
+}
+
+void ScreenWindow::setDefaultButton(QPushButton* button)
+{
+    if (m_defaultButton)
+        m_defaultButton->setDefault(false);
+    m_defaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void ScreenWindow::showEvent(QShowEvent* event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen* display = QGuiApplication::primaryScreen())
+            move(display->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && !m_closeReported) {
+        m_closeReported = true;
+        emit closed(m_screen);
+    }
+}
+
+void ScreenWindow::keyPressEvent(QKeyEvent* event)
+{
+    // As on Windows: Enter presses the button that has the focus, otherwise the default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused ? focused : m_defaultButton;
+        if (target && target->isEnabled()) {
+            target->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void setFocusOrder(const QList<QWidget*>& order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    if (!order.isEmpty())
+        order.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void setFocusOrder(std::initializer_list<QWidget*> order)
+{
+    setFocusOrder(QList<QWidget*>(order));
+}
+
+} // namespace ui

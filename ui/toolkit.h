@@ -1,0 +1,106 @@
+#pragma once
+
+// The thin layer over Qt Widgets that every screen builds with. Each mapping from the designed
+// units (twips, COLORREF, the designed font) to Qt is written here once.
+
+#include "engine/exercise.h"
+#include "engine/screen_flow.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <span>
+#include <string_view>
+
+class QMenuBar;
+
+namespace ui {
+
+// 15 twips make one logical pixel at 96 dpi; Qt scales logical pixels for high-dpi screens.
+int pixels(int twips);
+QRect pixels(const drill::Rect& twips);
+QColor color(drill::ColorRef colorRef);
+QString text(std::string_view utf8);
+
+inline constexpr double kDefaultPointSize = 12.0;
+// The designed Japanese Gothic face in bold, falling back to the faces Linux has.
+QFont designedFont(double pointSize = kDefaultPointSize, bool italic = false);
+
+// A label whose size follows its one-line text. Until it first gets a text it keeps the size it
+// was created with, drawn in its background colour.
+class AutoLabel : public QLabel {
+public:
+    AutoLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint topLeft);
+    void setText(const QString& text);
+};
+
+struct LabelStyle {
+    double pointSize = kDefaultPointSize;
+    bool italic = false;
+    QColor textColor = Qt::black;
+    QColor background = Qt::transparent; // transparent: no background is drawn
+};
+
+AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint twips,
+                    const LabelStyle& style = {});
+// A label of a fixed designed size.
+QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& text, const drill::Rect& twips,
+                      const LabelStyle& style = {});
+
+// A push button filled with exactly its designed colour, with a frame and a focus mark.
+QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
+                       const drill::Button& design, double pointSize = kDefaultPointSize);
+
+// A drop-down list of fixed entries that starts with nothing chosen and an empty face.
+QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const std::string_view> entries,
+                   const drill::ListPlacement& twips);
+
+// A top-level window of one screen. Its client area has the designed size; it has a sizing
+// border, a minimise and a close box but no maximise box, is centred when first shown, is never
+// modal and is destroyed when it closes. Controls go on client(), below the menu bar if any.
+class ScreenWindow : public QWidget {
+    Q_OBJECT
+public:
+    ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips, int clientHeightTwips,
+                 drill::ColorRef background);
+
+    drill::ScreenId screen() const { return m_screen; }
+    QWidget* client() const { return m_client; }
+    // Adds a menu bar above the client area; the window grows by its height.
+    QMenuBar* addMenuBar();
+    // The button that Enter presses when the focus is on no other button.
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const { return m_defaultButton; }
+
+signals:
+    // A navigation control of this window was used; the screen host carries it out.
+    void navigationRequested(drill::ScreenId from, drill::Trigger trigger);
+    // Reported once, whatever closed the window.
+    void closed(drill::ScreenId screen);
+
+protected:
+    void requestNavigation(drill::Trigger trigger) { emit navigationRequested(m_screen, trigger); }
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    drill::ScreenId m_screen;
+    QWidget* m_client;
+    QMenuBar* m_menuBar = nullptr;
+    QPushButton* m_defaultButton = nullptr;
+    bool m_centred = false;
+    bool m_closeReported = false;
+};
+
+// Sets the focus chain of a window in this order and gives the focus to the first control.
+void setFocusOrder(std::initializer_list<QWidget*> order);
+void setFocusOrder(const QList<QWidget*>& order);
+
+} // namespace ui
