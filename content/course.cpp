@@ -11,6 +11,12 @@ namespace {
 // In the order of the course.
 const std::array kCourse = {
     &content::form2,
+    &content::form8,
+    &content::form9,
+    &content::form10,
+    &content::form11,
+    &content::form12,
+    &content::form13,
 };
 
 } // namespace

@@ -15,6 +15,12 @@ std::span<const Exercise* const> course();
 namespace content {
 // One per exercise screen, each defined in the source file named after its form.
 extern const Exercise form2;
+extern const Exercise form8;
+extern const Exercise form9;
+extern const Exercise form10;
+extern const Exercise form11;
+extern const Exercise form12;
+extern const Exercise form13;
 } // namespace content
 
 } // namespace drill

@@ -157,7 +157,14 @@ TEST_P(ModelAnswerLength, MatchesTheDesign)
     EXPECT_EQ(characterCount(e.rows[c.row].modelAnswer), c.characters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength, testing::Values(AnswerLength{1, 0, 63}),
+INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength,
+                         testing::Values(AnswerLength{1, 0, 63},
+                                         AnswerLength{7, 0, 70}, AnswerLength{7, 1, 101},
+                                         AnswerLength{8, 0, 118},
+                                         AnswerLength{9, 0, 91}, AnswerLength{9, 1, 95},
+                                         AnswerLength{10, 0, 121},
+                                         AnswerLength{11, 0, 89}, AnswerLength{11, 1, 104},
+                                         AnswerLength{12, 0, 73}, AnswerLength{12, 1, 89}),
                          [](const testing::TestParamInfo<AnswerLength>& p) {
                              return "Exercise" + std::to_string(p.param.exercise) + "Row"
                                  + std::to_string(p.param.row + 1);
