@@ -11,6 +11,11 @@ namespace {
 // In the order of the course.
 const std::array kCourse = {
     &content::form2,
+    &content::form3,
+    &content::form4,
+    &content::form5,
+    &content::form6,
+    &content::form7,
 };
 
 } // namespace
