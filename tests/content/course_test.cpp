@@ -157,7 +157,15 @@ TEST_P(ModelAnswerLength, MatchesTheDesign)
     EXPECT_EQ(characterCount(e.rows[c.row].modelAnswer), c.characters);
 }
 
-INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength, testing::Values(AnswerLength{1, 0, 63}),
+INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength,
+                         testing::Values(AnswerLength{1, 0, 63},
+                                         AnswerLength{2, 0, 89},
+                                         AnswerLength{3, 0, 78},
+                                         AnswerLength{3, 1, 90},
+                                         AnswerLength{4, 0, 84},
+                                         AnswerLength{4, 1, 100},
+                                         AnswerLength{5, 0, 66},
+                                         AnswerLength{6, 0, 67}),
                          [](const testing::TestParamInfo<AnswerLength>& p) {
                              return "Exercise" + std::to_string(p.param.exercise) + "Row"
                                  + std::to_string(p.param.row + 1);
