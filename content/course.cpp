@@ -1,5 +1,7 @@
 #include "course.h"
 
+#include "engine/screen_flow.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,11 @@ namespace {
 // In the order of the course.
 const std::array kCourse = {
     &content::form2,
+    &content::form3,
+    &content::form4,
+    &content::form5,
+    &content::form6,
+    &content::form7,
     &content::form8,
     &content::form9,
     &content::form10,
@@ -18,6 +25,7 @@ const std::array kCourse = {
     &content::form12,
     &content::form13,
 };
+static_assert(kCourse.size() == kExerciseCount, "one screen per exercise of the course");
 
 } // namespace
 

@@ -15,6 +15,11 @@ std::span<const Exercise* const> course();
 namespace content {
 // One per exercise screen, each defined in the source file named after its form.
 extern const Exercise form2;
+extern const Exercise form3;
+extern const Exercise form4;
+extern const Exercise form5;
+extern const Exercise form6;
+extern const Exercise form7;
 extern const Exercise form8;
 extern const Exercise form9;
 extern const Exercise form10;

@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Course, EveryExercise, testing::ValuesIn(course().begin
 
 TEST(Course, ExercisesComeInOrderAndNumbersOutsideTheCourseAreRefused)
 {
-    ASSERT_FALSE(course().empty());
-    for (std::size_t i = 1; i < course().size(); ++i)
-        EXPECT_LT(course()[i - 1]->number, course()[i]->number);
+    ASSERT_EQ(course().size(), 12u);
+    for (std::size_t i = 0; i < course().size(); ++i)
+        EXPECT_EQ(course()[i]->number, static_cast<int>(i) + 1);
     EXPECT_THROW((void)exerciseByNumber(0), std::out_of_range);
     EXPECT_THROW((void)exerciseByNumber(-1), std::out_of_range);
     EXPECT_THROW((void)exerciseByNumber(13), std::out_of_range);
@@ -159,6 +159,11 @@ TEST_P(ModelAnswerLength, MatchesTheDesign)
 
 INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength,
                          testing::Values(AnswerLength{1, 0, 63},
+                                         AnswerLength{2, 0, 89},
+                                         AnswerLength{3, 0, 78}, AnswerLength{3, 1, 90},
+                                         AnswerLength{4, 0, 84}, AnswerLength{4, 1, 100},
+                                         AnswerLength{5, 0, 66},
+                                         AnswerLength{6, 0, 67},
                                          AnswerLength{7, 0, 70}, AnswerLength{7, 1, 101},
                                          AnswerLength{8, 0, 118},
                                          AnswerLength{9, 0, 91}, AnswerLength{9, 1, 95},
