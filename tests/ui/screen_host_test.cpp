@@ -43,7 +43,7 @@ class ScreenHostTest : public QObject {
 
 private:
     std::unique_ptr<ui::ScreenHost> m_host;
-    int m_fewestOpenOnClose = 0;
+    int m_fewestOpenOnClose = 0; // windows left showing whenever one closed
 
     ui::ScreenHost& host() { return *m_host; }
     QPushButton* button(ScreenId screen, const char* name)
@@ -66,10 +66,12 @@ private slots:
     {
         m_host = std::make_unique<ui::ScreenHost>(&buildScreen);
         m_fewestOpenOnClose = drill::kScreenCount;
-        connect(m_host.get(), &ui::ScreenHost::screenClosed, this, [this] {
-            // Count what the screen layer shows, not only what the flow believes.
-            const int open = static_cast<int>(visibleWindows().size());
-            m_fewestOpenOnClose = std::min(m_fewestOpenOnClose, open);
+        connect(m_host.get(), &ui::ScreenHost::screenClosed, this, [this](ScreenId closing) {
+            // Count what the screen layer shows besides the closing window, not what the flow believes.
+            int others = 0;
+            for (const ui::ScreenWindow* window : visibleWindows())
+                others += window->screen() != closing;
+            m_fewestOpenOnClose = std::min(m_fewestOpenOnClose, others);
         });
     }
     void cleanup()
