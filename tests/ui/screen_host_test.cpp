@@ -97,6 +97,7 @@ private slots:
         }
         button(here, "cmdNext")->click();
         QCOMPARE(visibleWindows(), QList<ui::ScreenWindow*>{host().window(ScreenId::Closing)});
+        QCOMPARE(m_fewestOpenOnClose, 1); // never zero windows during a move
 
         host().window(ScreenId::Closing)->close();
         QVERIFY(host().flow().shouldQuit());
