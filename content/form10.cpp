@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Doctor", "They", "She", "She brother", "At there", "We", "A her brother", "You", "Does", "He",
     "The her brother", "In there", "The doctor", "It", "Her brother", "To there", "Him", "A brother", "There",
@@ -23,7 +24,6 @@ constexpr std::string_view kListB[] = {
 constexpr std::string_view kListC[] = {"!", ",", ".", "?"};
 constexpr std::string_view kListD[] = {",", "!", ".", "?"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS1", "cboS1", kListA, "cmdHS1", "ヒントS1", "Her brother",
      "「彼女」の所有格＋名詞の語順です。定冠詞・不定冠詞等は付きません。",
@@ -65,6 +65,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {360, 1320, 0x0080FF80}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {360, 2400, 0x00FFFF80}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Young this singer", "Does", "This singer", "Do", "To Japan", "Singer this young", "Notorious",
     "Young singer", "Popular", "In the Japan", "A young singer", "Unknown", "This young singer", "Japan",
@@ -20,7 +21,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {"?", ",", ".", "!"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントS", "This young singer",
      "「この」＋「若い」という形容詞＋「歌手」という名詞　の順になります｡ ",
@@ -46,6 +46,7 @@ static_assert(characterCount(kAnswer1.view()) == 121);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {240, 1440, 0x00FFFF80}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -9,6 +9,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Are", "A woman", "Does", "His sister", "Is not", "You", "This woman", "Her", "They", "The sister",
     "Are not", "Your sister", "Is", "That man", "Yes", "Sister your", "Am", "His", "She", "My sister", "It",
@@ -25,7 +26,6 @@ constexpr std::string_view kListC[] = {".", "?", "!", ","};
 constexpr std::string_view kListD[] = {"!", "?", ".", ","};
 constexpr std::string_view kListE[] = {"!", ",", "?", "."};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::V, "cmdV1", "cboV1", kListA, "cmdHV1", "ヒントV1", "Is",
      "Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。",
@@ -70,6 +70,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {360, 1440, 0x0080FFFF}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {360, 2520, 0x00FFFF00}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Your", "A painter", "He", "Our", "Painter", "I", "Does", "Me", "Are", "The writer", "She", "Is", "Do",
     "Us", "The painter", "Is", "Him", "The author", "You", "My", "He", "Am", "We", "Yes", "No", "Am not",
@@ -20,7 +21,6 @@ constexpr std::string_view kListC[] = {"!", ",", ".", "?"};
 constexpr std::string_view kListD[] = {".", "!", ",", "?"};
 constexpr std::string_view kListE[] = {"?", "!", ",", "."};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::V, "cmdV1", "cboV1", kListA, "cmdHV1", "ヒントV1", "Are",
      "Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。",
@@ -65,6 +65,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {360, 1560, 0x0080FF80}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {360, 2640, 0x0080C0FF}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

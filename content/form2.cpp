@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "The student", "Are", "My", "Does", "A student", "Me", "Student", "Am", "I", "You", "Do", "Is",
 };
@@ -16,7 +17,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {"?", "!", ".", ","};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントＳ", "I",
      "Ｓボックスには主格の名詞しか入れません。",
@@ -39,6 +39,7 @@ static_assert(characterCount(kAnswer1.view()) == 63);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {240, 1320, 0x0080FF80}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

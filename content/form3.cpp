@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 // The sentence-initial list also offers a lone "a", which its lower-case list lacks.
 constexpr std::string_view kListA[] = {
     "Japan", "Is", "From Japan", "I", "From a Japan", "My", "A Japan", "Are", "You", "From the Japan", "Me",
@@ -19,7 +20,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {"!", ".", "?", ","};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントＳ", "I",
      "Ｓボックスには主格の名詞しか入れません。",
@@ -41,6 +41,7 @@ static_assert(characterCount(kAnswer1.view()) == 89);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {240, 1440, 0x00FFC0C0}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -9,6 +9,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Does", "Interested", "She", "No", "Him", "Interest", "Is", "Are", "Yes", "Her", "Interesting", "He",
     "Do", "Not", "Am", "His", "Boring",
@@ -21,7 +22,6 @@ constexpr std::string_view kListC[] = {".", "?", "!", ","};
 constexpr std::string_view kListD[] = {"!", ",", ".", "?"};
 constexpr std::string_view kListE[] = {"?", ".", ",", "!"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::V, "cmdV1", "cboV1", kListA, "cmdHV1", "ヒントV1", "Is",
      "ＳとＣをつなぐ動詞は be動詞です。主語の人称・疑問文での位置に注意しましょう。",
@@ -66,6 +66,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {360, 1440, 0x00C0E0FF}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {360, 2520, 0x0080FFFF}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

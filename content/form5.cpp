@@ -9,6 +9,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "Beautiful", "Are", "Her", "Though", "Stupid", "Neither", "Does", "Pretty", "Or", "She", "Never", "Ugly",
     "Clever", "His", "And", "Either", "Angry", "Yet", "Beth", "But", "Is", "Do", "Am", "Cool", "So", "He",
@@ -23,7 +24,6 @@ constexpr std::string_view kListC[] = {"?", ".", ",", "!"};
 constexpr std::string_view kListD[] = {"!", ".", "?", ","};
 constexpr std::string_view kListE[] = {"?", ",", "!", "."};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS1", "cboS1", kListA, "cmdHS1", "ヒントS1", "Beth",
      "肯定文なので、「～は」と主語Ｓから始まります。",
@@ -74,6 +74,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {360, 1320, 0x0080FF80}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {360, 2400, 0x00FFC0C0}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "The friend", "Them", "We", "A friend", "Our", "Is", "Good friend", "They", "Are", "Good friends",
     "Their", "Do", "Friends", "Am", "Does", "Us", "Friend",
@@ -18,7 +19,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {".", "?", ",", "!"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントS", "They",
      "肯定文なので、主語から始まります。Ｓボックスには主格の名詞しか入れません。",
@@ -41,6 +41,7 @@ static_assert(characterCount(kAnswer1.view()) == 66);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {360, 1440, 0x00FFC0FF}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

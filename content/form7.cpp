@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "So old", "Is", "The my cat", "Does not", "A cat", "Are", "Cat my", "Old", "The cat", "So young",
     "A my cat", "Not is", "Are not", "My the cat", "Such young", "Am", "Very old", "Does", "My cat", "Is not",
@@ -18,7 +19,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {"?", ",", ".", "!"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントS", "My cat",
      "「私」の所有格＋名詞の語順です。定冠詞・不定冠詞等は付きません。",
@@ -41,6 +41,7 @@ static_assert(characterCount(kAnswer1.view()) == 67);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {240, 1320, 0x0080FF80}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

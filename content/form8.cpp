@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "The house", "Is", "Her", "No", "She", "School", "Him", "At house", "Does", "Yes", "Home", "A house",
     "Am", "He", "In school", "House", "Are", "His", "At school", "A home", "Do",
@@ -20,7 +21,6 @@ constexpr std::string_view kListC[] = {".", ",", "?", "!"};
 constexpr std::string_view kListD[] = {"!", ",", ".", "?"};
 constexpr std::string_view kListE[] = {"?", ".", ",", "!"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::V, "cmdV1", "cboV1", kListA, "cmdHV1", "ヒントV1", "Is",
      "Ｓ（主語）とＭ（場所を表す副詞）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。",
@@ -68,6 +68,7 @@ constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage1", {240, 1320, 0x0080FF80}}, kAnswer1.view()},
     {kRow2, {"lblMessage2", {240, 2400, 0x00FFFF00}}, kAnswer2.view()},
 };
+
 // clang-format on
 
 } // namespace

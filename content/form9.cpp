@@ -8,6 +8,7 @@ namespace drill::content {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kListA[] = {
     "New our English teacher", "Crazy", "Does", "Our English new teacher", "Angry", "Is not",
     "Our new English teacher", "Cute", "Are", "Serious", "Am", "English our new teacher", "Funny", "Is", "Do",
@@ -18,7 +19,6 @@ constexpr std::string_view kListB[] = {
 };
 constexpr std::string_view kListC[] = {"!", ",", ".", "?"};
 
-// clang-format off
 constexpr Box kRow1[] = {
     {BoxRole::S, "cmdS", "cboS", kListA, "cmdHS", "ヒントS", "Our new English teacher",
      "所有形容詞「私たちの」＋性質を表す形容詞「新しい」＋「英語の先生」の語順になります。",
@@ -41,6 +41,7 @@ static_assert(characterCount(kAnswer1.view()) == 118);
 constexpr SentenceRow kRows[] = {
     {kRow1, {"lblMessage", {240, 1440, 0x0080FF80}}, kAnswer1.view()},
 };
+
 // clang-format on
 
 } // namespace

@@ -12,8 +12,12 @@ struct RoleTexts {
 };
 
 constexpr RoleTexts kRoleTexts[] = {
-    {"S", "Ｓボックス"}, {"V", "Ｖボックス"}, {"C", "Ｃボックス"},
-    {"M", "Ｍボックス"}, {"P", "Ｐボックス"}, {"CJ", "ＣＪボックス"},
+    {"S", "Ｓボックス"},
+    {"V", "Ｖボックス"},
+    {"C", "Ｃボックス"},
+    {"M", "Ｍボックス"},
+    {"P", "Ｐボックス"},
+    {"CJ", "ＣＪボックス"},
 };
 
 const RoleTexts& textsOf(BoxRole role)

@@ -16,15 +16,14 @@ ExerciseState::ExerciseState(const Exercise& exercise)
     : m_exercise(&exercise)
     , m_choices(exercise.boxCount())
     , m_messageLines(exercise.rows.size())
-{
-}
+{ }
 
 void ExerciseState::choose(const Box& box, std::size_t position)
 {
     const std::size_t index = m_exercise->indexOf(box);
     if (position >= box.candidates.size())
-        throw std::out_of_range("the list of " + std::string(box.listName) + " has no entry "
-                                + std::to_string(position));
+        throw std::out_of_range(
+            "the list of " + std::string(box.listName) + " has no entry " + std::to_string(position));
     m_choices[index] = position;
 }
 

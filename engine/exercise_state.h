@@ -48,7 +48,7 @@ public:
 private:
     const Exercise* m_exercise;
     std::vector<std::optional<std::size_t>> m_choices; // by Exercise::indexOf
-    std::vector<std::string_view> m_messageLines;      // by row
+    std::vector<std::string_view> m_messageLines; // by row
 };
 
 } // namespace drill

@@ -10,8 +10,21 @@ namespace drill {
 namespace {
 
 constexpr std::array<std::string_view, kScreenCount> kFormNames = {
-    "Form1", "Form2",  "Form3",  "Form4",  "Form5",  "Form6",  "Form7", "Form8",
-    "Form9", "Form10", "Form11", "Form12", "Form13", "Form14", "Form15",
+    "Form1",
+    "Form2",
+    "Form3",
+    "Form4",
+    "Form5",
+    "Form6",
+    "Form7",
+    "Form8",
+    "Form9",
+    "Form10",
+    "Form11",
+    "Form12",
+    "Form13",
+    "Form14",
+    "Form15",
 };
 
 std::size_t bit(ScreenId screen)

@@ -41,9 +41,9 @@ enum class Trigger { Start, Back, Next, CloseMenu, AboutMenu };
 
 struct ScreenAction {
     enum class Kind {
-        Open,         // create the window afresh, centre and show it
+        Open, // create the window afresh, centre and show it
         BringToFront, // the window is open already: show it with its contents as they are
-        Close,        // close the window, destroying its controls and state
+        Close, // close the window, destroying its controls and state
     };
     Kind kind;
     ScreenId screen;

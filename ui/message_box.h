@@ -18,7 +18,8 @@ QMessageBox::Icon messageBoxIcon(drill::MessageIcon icon);
 void showMessage(QWidget* parent, const QString& text, const QString& title, drill::MessageIcon icon);
 
 // While a presenter is set it receives every message in place of a real box: tests answer with it.
-using MessagePresenter = std::function<void(const QString& text, const QString& title, drill::MessageIcon icon)>;
+using MessagePresenter
+    = std::function<void(const QString& text, const QString& title, drill::MessageIcon icon)>;
 void setMessagePresenter(MessagePresenter presenter);
 
 } // namespace ui

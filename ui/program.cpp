@@ -13,7 +13,8 @@ Program::Program()
     // One look on every desktop, so the designed colours come out as designed.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&m_host, &ScreenHost::lastWindowClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        &m_host, &ScreenHost::lastWindowClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void Program::start()

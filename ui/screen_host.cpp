@@ -14,8 +14,7 @@ std::size_t slot(drill::ScreenId screen)
 ScreenHost::ScreenHost(ScreenFactory factory, QObject* parent)
     : QObject(parent)
     , m_factory(std::move(factory))
-{
-}
+{ }
 
 ScreenHost::~ScreenHost()
 {

@@ -1,5 +1,6 @@
 #include "toolkit.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,8 +15,8 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 // The designed face does not exist on Linux; IPAPGothic has its metrics.
-const QStringList kFontFamilies = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                                   QStringLiteral("Noto Sans CJK JP")};
+const QStringList kFontFamilies
+    = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
 
 void applyStyle(QWidget* widget, const LabelStyle& style)
 {
@@ -32,8 +33,10 @@ void applyStyle(QWidget* widget, const LabelStyle& style)
 QString buttonStyleSheet(const QColor& background)
 {
     // A style sheet rather than a palette: the style would turn a palette colour into a gradient.
+    // The default button has a heavier frame; the focused one a dotted frame as its focus mark.
     return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #404040; }"
-                          "QPushButton:focus { border: 2px solid black; }"
+                          "QPushButton:default { border: 2px solid #202020; }"
+                          "QPushButton:focus { border: 2px dotted black; }"
                           "QPushButton:pressed { border: 2px inset #404040; }")
         .arg(background.name());
 }
@@ -53,7 +56,7 @@ QRect pixels(const drill::Rect& twips)
 QColor color(drill::ColorRef colorRef)
 {
     return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
-                  static_cast<int>((colorRef >> 16) & 0xFF));
+        static_cast<int>((colorRef >> 16) & 0xFF));
 }
 
 QString text(std::string_view utf8)
@@ -85,13 +88,18 @@ AutoLabel::AutoLabel(QWidget* parent, const QString& objectName, const QString& 
 
 void AutoLabel::setText(const QString& newText)
 {
+    if (newText == text())
+        return;
     QLabel::setText(newText);
     if (!newText.isEmpty())
         resize(sizeHint());
+    // A screen reader hears the new text of a message line without moving the focus to it.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& labelText, QPoint twips,
-                    const LabelStyle& style)
+    const LabelStyle& style)
 {
     auto* label = new AutoLabel(parent, objectName, QString(), QPoint(pixels(twips.x()), pixels(twips.y())));
     applyStyle(label, style);
@@ -100,7 +108,7 @@ AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& l
 }
 
 QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& labelText,
-                      const drill::Rect& twips, const LabelStyle& style)
+    const drill::Rect& twips, const LabelStyle& style)
 {
     auto* label = new QLabel(labelText, parent);
     label->setObjectName(objectName);
@@ -111,7 +119,7 @@ QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString&
 }
 
 QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
-                       const drill::Button& design, double pointSize)
+    const drill::Button& design, double pointSize)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
@@ -124,7 +132,7 @@ QPushButton* addButton(QWidget* parent, const QString& objectName, const QString
 }
 
 QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const std::string_view> entries,
-                   const drill::ListPlacement& twips)
+    const drill::ListPlacement& twips)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
@@ -139,10 +147,10 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
 }
 
 ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips,
-                           int clientHeightTwips, drill::ColorRef background)
+    int clientHeightTwips, drill::ColorRef background)
     : QWidget(nullptr,
-              Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                  | Qt::WindowCloseButtonHint)
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_screen(screen)
     , m_client(new QWidget(this))
 {
@@ -213,6 +221,12 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription)
+{
+    control->setAccessibleName(accessibleName);
+    control->setAccessibleDescription(accessibleDescription);
 }
 
 void setFocusOrder(const QList<QWidget*>& order)

@@ -48,18 +48,18 @@ struct LabelStyle {
 };
 
 AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint twips,
-                    const LabelStyle& style = {});
+    const LabelStyle& style = {});
 // A label of a fixed designed size.
-QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& text, const drill::Rect& twips,
-                      const LabelStyle& style = {});
+QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& text,
+    const drill::Rect& twips, const LabelStyle& style = {});
 
 // A push button filled with exactly its designed colour, with a frame and a focus mark.
 QPushButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
-                       const drill::Button& design, double pointSize = kDefaultPointSize);
+    const drill::Button& design, double pointSize = kDefaultPointSize);
 
 // A drop-down list of fixed entries that starts with nothing chosen and an empty face.
 QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const std::string_view> entries,
-                   const drill::ListPlacement& twips);
+    const drill::ListPlacement& twips);
 
 // A top-level window of one screen. Its client area has the designed size; it has a sizing
 // border, a minimise and a close box but no maximise box, is centred when first shown, is never
@@ -67,8 +67,8 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
 class ScreenWindow : public QWidget {
     Q_OBJECT
 public:
-    ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips, int clientHeightTwips,
-                 drill::ColorRef background);
+    ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips,
+        int clientHeightTwips, drill::ColorRef background);
 
     drill::ScreenId screen() const { return m_screen; }
     QWidget* client() const { return m_client; }
@@ -98,6 +98,9 @@ private:
     bool m_centred = false;
     bool m_closeReported = false;
 };
+
+// What assistive technology says of a control; the name contains the visible caption, if any.
+void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription);
 
 // Sets the focus chain of a window in this order and gives the focus to the first control.
 void setFocusOrder(std::initializer_list<QWidget*> order);

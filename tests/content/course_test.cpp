@@ -3,7 +3,6 @@
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,7 +13,7 @@ using namespace drill;
 
 // ---- Invariants every exercise of the course keeps ------------------------------------------
 
-class EveryExercise : public testing::TestWithParam<const Exercise*> {};
+class EveryExercise : public testing::TestWithParam<const Exercise*> { };
 
 std::string exerciseName(const testing::TestParamInfo<const Exercise*>& info)
 {
@@ -38,8 +37,8 @@ TEST_P(EveryExercise, EveryBoxOffersItsExpectedPhrase)
             SCOPED_TRACE(std::string(box.buttonName));
             EXPECT_GE(box.candidates.size(), 4u);
             EXPECT_LE(box.candidates.size(), 36u);
-            EXPECT_NE(std::find(box.candidates.begin(), box.candidates.end(), box.expected),
-                      box.candidates.end());
+            EXPECT_NE(
+                std::find(box.candidates.begin(), box.candidates.end(), box.expected), box.candidates.end());
             EXPECT_FALSE(box.hint.empty());
             EXPECT_EQ(box.role == BoxRole::P, box.candidates.size() == 4u);
         }
@@ -126,8 +125,8 @@ TEST_P(EveryExercise, ModelAnswerIsSpacesAndTheExpectedPhrasesInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Course, EveryExercise, testing::ValuesIn(course().begin(), course().end()),
-                         exerciseName);
+INSTANTIATE_TEST_SUITE_P(
+    Course, EveryExercise, testing::ValuesIn(course().begin(), course().end()), exerciseName);
 
 TEST(Course, ExercisesComeInOrderAndNumbersOutsideTheCourseAreRefused)
 {
@@ -147,7 +146,7 @@ struct AnswerLength {
     std::size_t characters;
 };
 
-class ModelAnswerLength : public testing::TestWithParam<AnswerLength> {};
+class ModelAnswerLength : public testing::TestWithParam<AnswerLength> { };
 
 TEST_P(ModelAnswerLength, MatchesTheDesign)
 {
@@ -158,22 +157,14 @@ TEST_P(ModelAnswerLength, MatchesTheDesign)
 }
 
 INSTANTIATE_TEST_SUITE_P(Course, ModelAnswerLength,
-                         testing::Values(AnswerLength{1, 0, 63},
-                                         AnswerLength{2, 0, 89},
-                                         AnswerLength{3, 0, 78}, AnswerLength{3, 1, 90},
-                                         AnswerLength{4, 0, 84}, AnswerLength{4, 1, 100},
-                                         AnswerLength{5, 0, 66},
-                                         AnswerLength{6, 0, 67},
-                                         AnswerLength{7, 0, 70}, AnswerLength{7, 1, 101},
-                                         AnswerLength{8, 0, 118},
-                                         AnswerLength{9, 0, 91}, AnswerLength{9, 1, 95},
-                                         AnswerLength{10, 0, 121},
-                                         AnswerLength{11, 0, 89}, AnswerLength{11, 1, 104},
-                                         AnswerLength{12, 0, 73}, AnswerLength{12, 1, 89}),
-                         [](const testing::TestParamInfo<AnswerLength>& p) {
-                             return "Exercise" + std::to_string(p.param.exercise) + "Row"
-                                 + std::to_string(p.param.row + 1);
-                         });
+    testing::Values(AnswerLength{1, 0, 63}, AnswerLength{2, 0, 89}, AnswerLength{3, 0, 78},
+        AnswerLength{3, 1, 90}, AnswerLength{4, 0, 84}, AnswerLength{4, 1, 100}, AnswerLength{5, 0, 66},
+        AnswerLength{6, 0, 67}, AnswerLength{7, 0, 70}, AnswerLength{7, 1, 101}, AnswerLength{8, 0, 118},
+        AnswerLength{9, 0, 91}, AnswerLength{9, 1, 95}, AnswerLength{10, 0, 121}, AnswerLength{11, 0, 89},
+        AnswerLength{11, 1, 104}, AnswerLength{12, 0, 73}, AnswerLength{12, 1, 89}),
+    [](const testing::TestParamInfo<AnswerLength>& p) {
+        return "Exercise" + std::to_string(p.param.exercise) + "Row" + std::to_string(p.param.row + 1);
+    });
 
 // ---- Exercise 1 -------------------------------------------------------------------------------
 
@@ -240,8 +231,8 @@ TEST_F(Exercise1, ModelAnswerMixesAsciiAndIdeographicSpaces)
     const std::string_view answer = e.rows[0].modelAnswer;
     EXPECT_EQ(characterCount(answer), 63u);
     EXPECT_EQ(answer,
-              "      I           \u3000\u3000\u3000\u3000\u3000  am   \u3000\u3000\u3000\u3000 \u3000"
-              "      a student    \u3000\u3000\u3000   . ");
+        "      I           \u3000\u3000\u3000\u3000\u3000  am   \u3000\u3000\u3000\u3000 \u3000"
+        "      a student    \u3000\u3000\u3000   . ");
     state.showModelAnswer();
     EXPECT_EQ(state.messageLineText(0), answer);
 }

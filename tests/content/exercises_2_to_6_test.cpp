@@ -1,9 +1,8 @@
 #include "content/course.h"
 #include "engine/exercise_state.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -46,7 +45,7 @@ struct SentenceCase {
     std::string_view sentence;
 };
 
-class ExpectedPhrases : public testing::TestWithParam<SentenceCase> {};
+class ExpectedPhrases : public testing::TestWithParam<SentenceCase> { };
 
 // The expected phrases, row after row, spell the English answer; marks attach to the word before.
 TEST_P(ExpectedPhrases, SpellTheAnswerSentence)
@@ -64,14 +63,12 @@ TEST_P(ExpectedPhrases, SpellTheAnswerSentence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Course, ExpectedPhrases,
-                         testing::Values(SentenceCase{2, "I am from Japan."},
-                                         SentenceCase{3, "Is he interesting? Yes, he is."},
-                                         SentenceCase{4, "Beth is pretty, but she is clever, too."},
-                                         SentenceCase{5, "They are good friends."},
-                                         SentenceCase{6, "My cat is not so young."}),
-                         [](const testing::TestParamInfo<SentenceCase>& p) {
-                             return "Exercise" + std::to_string(p.param.exercise);
-                         });
+    testing::Values(SentenceCase{2, "I am from Japan."}, SentenceCase{3, "Is he interesting? Yes, he is."},
+        SentenceCase{4, "Beth is pretty, but she is clever, too."}, SentenceCase{5, "They are good friends."},
+        SentenceCase{6, "My cat is not so young."}),
+    [](const testing::TestParamInfo<SentenceCase>& p) {
+        return "Exercise" + std::to_string(p.param.exercise);
+    });
 
 struct ListCase {
     int exercise;
@@ -79,7 +76,7 @@ struct ListCase {
     std::vector<std::string_view> onlyInInitialList;
 };
 
-class PhraseLists : public testing::TestWithParam<ListCase> {};
+class PhraseLists : public testing::TestWithParam<ListCase> { };
 
 // The word boxes share one list, in sentence-initial form for a box that opens a sentence and in
 // lower case for the others; every P box offers the four marks in an order of its own.
@@ -122,14 +119,11 @@ TEST_P(PhraseLists, WordBoxesShareOneListAndPBoxesOfferTheFourMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Course, PhraseLists,
-                         testing::Values(ListCase{2, {true}, {"a"}}, ListCase{3, {true, true}, {}},
-                                         ListCase{4, {true, false}, {}}, ListCase{5, {true}, {}},
-                                         ListCase{6, {true}, {}}),
-                         [](const testing::TestParamInfo<ListCase>& p) {
-                             return "Exercise" + std::to_string(p.param.exercise);
-                         });
+    testing::Values(ListCase{2, {true}, {"a"}}, ListCase{3, {true, true}, {}}, ListCase{4, {true, false}, {}},
+        ListCase{5, {true}, {}}, ListCase{6, {true}, {}}),
+    [](const testing::TestParamInfo<ListCase>& p) { return "Exercise" + std::to_string(p.param.exercise); });
 
-class HintCaptions : public testing::TestWithParam<int> {};
+class HintCaptions : public testing::TestWithParam<int> { };
 
 // Exercise 2 writes the letter of its hint captions full-width ("ヒントＳ"); exercises 3 to 6
 // write it in ASCII after the hint button's name ("ヒントV1" for cmdHV1, "ヒントS" for cmdHS).
@@ -159,7 +153,7 @@ struct ExactText {
     std::string_view text;
 };
 
-class TextsWithLookalikeCharacters : public testing::TestWithParam<ExactText> {};
+class TextsWithLookalikeCharacters : public testing::TestWithParam<ExactText> { };
 
 TEST_P(TextsWithLookalikeCharacters, AreExact)
 {
@@ -175,14 +169,13 @@ TEST_P(TextsWithLookalikeCharacters, AreExact)
 }
 
 // U+3000 ideographic space, U+FF0B full-width plus, U+FF5E full-width tilde, U+FF1F full-width "?".
-INSTANTIATE_TEST_SUITE_P(
-    Course, TextsWithLookalikeCharacters,
+INSTANTIATE_TEST_SUITE_P(Course, TextsWithLookalikeCharacters,
     testing::Values(
         ExactText{"Exercise3Prompt", 3, "", "３．彼は面白いですか\uFF1F\u3000\uFF5Eはい、面白いです。"},
         ExactText{"Exercise6HintC", 6, "cmdHC",
-                  "not so \uFF0B\u3000形容詞で、「そんなに\uFF5Eではない。」という意味になります。"},
+            "not so \uFF0B\u3000形容詞で、「そんなに\uFF5Eではない。」という意味になります。"},
         ExactText{"Exercise6HintS", 6, "cmdHS",
-                  "「私」の所有格\uFF0B名詞の語順です。定冠詞・不定冠詞等は付きません。"}),
+            "「私」の所有格\uFF0B名詞の語順です。定冠詞・不定冠詞等は付きません。"}),
     [](const testing::TestParamInfo<ExactText>& p) { return std::string(p.param.name); });
 
 // ---- Exercise 2 -------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "content/course.h"
 #include "engine/exercise_state.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,8 +18,8 @@ const Box& boxOf(const Exercise& e, std::string_view buttonName)
 {
     const Box* box = e.boxByButtonName(buttonName);
     if (box == nullptr)
-        throw std::invalid_argument("exercise " + std::to_string(e.number) + " has no box "
-                                    + std::string(buttonName));
+        throw std::invalid_argument(
+            "exercise " + std::to_string(e.number) + " has no box " + std::string(buttonName));
     return *box;
 }
 
@@ -47,7 +46,7 @@ struct Shape {
     std::array<std::size_t, 2> boxesPerRow; // 0 for a row the exercise does not have
 };
 
-class ExerciseShape : public testing::TestWithParam<Shape> {};
+class ExerciseShape : public testing::TestWithParam<Shape> { };
 
 TEST_P(ExerciseShape, NumberCaptionRowsAndBoxes)
 {
@@ -61,17 +60,14 @@ TEST_P(ExerciseShape, NumberCaptionRowsAndBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises7To12, ExerciseShape,
-                         testing::Values(Shape{7, "Exercise1-7", {4, 6}}, Shape{8, "Exercise1-8", {4, 0}},
-                                         Shape{9, "Exercise1-9", {4, 4}}, Shape{10, "Exercise1-10", {5, 0}},
-                                         Shape{11, "Exercise1-11", {4, 5}},
-                                         Shape{12, "Exercise1-12", {4, 5}}),
-                         [](const testing::TestParamInfo<Shape>& p) {
-                             return "Exercise" + std::to_string(p.param.number);
-                         });
+    testing::Values(Shape{7, "Exercise1-7", {4, 6}}, Shape{8, "Exercise1-8", {4, 0}},
+        Shape{9, "Exercise1-9", {4, 4}}, Shape{10, "Exercise1-10", {5, 0}}, Shape{11, "Exercise1-11", {4, 5}},
+        Shape{12, "Exercise1-12", {4, 5}}),
+    [](const testing::TestParamInfo<Shape>& p) { return "Exercise" + std::to_string(p.param.number); });
 
 // ---- How the lists are built ----------------------------------------------------------------------
 
-class ListsOf : public testing::TestWithParam<int> {};
+class ListsOf : public testing::TestWithParam<int> { };
 
 // A box takes the sentence-initial list exactly when it opens a sentence: it starts its row or
 // follows a P box that ends a sentence. Every other S, V, C or M box takes the lower-case list.
@@ -86,8 +82,8 @@ TEST_P(ListsOf, SentenceOpenersTakeTheCapitalisedList)
             if (box.role == BoxRole::P)
                 continue;
             SCOPED_TRACE(std::string(box.buttonName));
-            const bool opens = i == 0
-                || (row.boxes[i - 1].role == BoxRole::P && row.boxes[i - 1].expected != ",");
+            const bool opens
+                = i == 0 || (row.boxes[i - 1].role == BoxRole::P && row.boxes[i - 1].expected != ",");
             EXPECT_EQ(box.candidates.data() == upper.data(), opens);
             if (!opens)
                 lowerLists.insert(box.candidates.data());
@@ -101,9 +97,8 @@ TEST_P(ListsOf, LowerCaseListMirrorsTheCapitalisedOne)
 {
     const Exercise& e = exerciseByNumber(GetParam());
     const auto upper = e.rows[0].boxes[0].candidates;
-    const auto lowerBox = std::find_if(e.rows[0].boxes.begin(), e.rows[0].boxes.end(), [&](const Box& b) {
-        return b.role != BoxRole::P && b.candidates.data() != upper.data();
-    });
+    const auto lowerBox = std::find_if(e.rows[0].boxes.begin(), e.rows[0].boxes.end(),
+        [&](const Box& b) { return b.role != BoxRole::P && b.candidates.data() != upper.data(); });
     ASSERT_NE(lowerBox, e.rows[0].boxes.end());
     const auto lower = lowerBox->candidates;
     ASSERT_EQ(lower.size(), upper.size());
@@ -136,7 +131,7 @@ TEST_P(ListsOf, EveryPBoxOrdersTheFourMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises7To12, ListsOf, testing::Range(7, 13),
-                         [](const testing::TestParamInfo<int>& p) { return "Exercise" + std::to_string(p.param); });
+    [](const testing::TestParamInfo<int>& p) { return "Exercise" + std::to_string(p.param); });
 
 // ---- Entries a list offers twice ------------------------------------------------------------------
 
@@ -147,7 +142,7 @@ struct Duplicate {
     CheckVerdict verdict;
 };
 
-class DuplicateEntry : public testing::TestWithParam<Duplicate> {};
+class DuplicateEntry : public testing::TestWithParam<Duplicate> { };
 
 TEST_P(DuplicateEntry, IsOfferedTwiceAndJudgedAlikeAtEitherPosition)
 {
@@ -163,18 +158,16 @@ TEST_P(DuplicateEntry, IsOfferedTwiceAndJudgedAlikeAtEitherPosition)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exercises11And12, DuplicateEntry,
+INSTANTIATE_TEST_SUITE_P(Exercises11And12, DuplicateEntry,
     testing::Values(Duplicate{11, "cmdV2", "is not", CheckVerdict::Correct},
-                    Duplicate{11, "cmdS2", "he", CheckVerdict::Wrong},
-                    Duplicate{11, "cmdV1", "Is not", CheckVerdict::Wrong},
-                    Duplicate{11, "cmdM", "He", CheckVerdict::Wrong},
-                    Duplicate{12, "cmdV2", "is", CheckVerdict::Wrong},
-                    Duplicate{12, "cmdS2", "he", CheckVerdict::Wrong},
-                    Duplicate{12, "cmdV1", "Is", CheckVerdict::Wrong},
-                    Duplicate{12, "cmdM", "He", CheckVerdict::Wrong}),
+        Duplicate{11, "cmdS2", "he", CheckVerdict::Wrong},
+        Duplicate{11, "cmdV1", "Is not", CheckVerdict::Wrong},
+        Duplicate{11, "cmdM", "He", CheckVerdict::Wrong}, Duplicate{12, "cmdV2", "is", CheckVerdict::Wrong},
+        Duplicate{12, "cmdS2", "he", CheckVerdict::Wrong}, Duplicate{12, "cmdV1", "Is", CheckVerdict::Wrong},
+        Duplicate{12, "cmdM", "He", CheckVerdict::Wrong}),
     [](const testing::TestParamInfo<Duplicate>& p) {
-        std::string name = "Exercise" + std::to_string(p.param.exercise) + "_" + std::string(p.param.buttonName) + "_";
+        std::string name
+            = "Exercise" + std::to_string(p.param.exercise) + "_" + std::string(p.param.buttonName) + "_";
         for (const char ch : p.param.phrase)
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
@@ -197,7 +190,8 @@ TEST(Exercise7, ReplyOpensTheSecondSentenceWithCapitalHe)
     EXPECT_FALSE(offers(s2, "he"));
     for (std::size_t i = 0; i < s2.candidates.size(); ++i) {
         state.choose(s2, i);
-        EXPECT_EQ(state.check(s2).verdict == CheckVerdict::Correct, s2.candidates[i] == "He") << s2.candidates[i];
+        EXPECT_EQ(state.check(s2).verdict == CheckVerdict::Correct, s2.candidates[i] == "He")
+            << s2.candidates[i];
     }
 }
 
@@ -246,7 +240,7 @@ struct HintText {
     std::string_view hint;
 };
 
-class HintButton : public testing::TestWithParam<HintText> {};
+class HintButton : public testing::TestWithParam<HintText> { };
 
 TEST_P(HintButton, CaptionAndHintAreExact)
 {
@@ -262,13 +256,11 @@ TEST_P(HintButton, CaptionAndHintAreExact)
 
 // Escapes make visible what the eye misses: U+FF23 is the full-width "Ｃ", U+FF61 the half-width
 // full stop "｡", U+3000 the ideographic space.
-INSTANTIATE_TEST_SUITE_P(
-    Exercises10And11, HintButton,
-    testing::Values(
-        HintText{10, "cmdHS", "ヒントS",
-                 "「この」＋「若い」という形容詞＋「歌手」という名詞\u3000の順になります\uFF61 "},
+INSTANTIATE_TEST_SUITE_P(Exercises10And11, HintButton,
+    testing::Values(HintText{10, "cmdHS", "ヒントS",
+                        "「この」＋「若い」という形容詞＋「歌手」という名詞\u3000の順になります\uFF61 "},
         HintText{11, "cmdHC", "ヒント\uFF23",
-                 "「あなた」の所有格＋「妹」という名詞\u3000の語順です。所有格には（不）定冠詞はつきません。"}),
+            "「あなた」の所有格＋「妹」という名詞\u3000の語順です。所有格には（不）定冠詞はつきません。"}),
     [](const testing::TestParamInfo<HintText>& p) {
         return "Exercise" + std::to_string(p.param.exercise) + "_" + std::string(p.param.hintName);
     });

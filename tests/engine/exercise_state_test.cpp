@@ -1,9 +1,7 @@
 #include "engine/exercise_state.h"
-
 #include "fixture_exercise.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -38,8 +36,12 @@ TEST(ExerciseModel, RoleTable)
         BoxRole role;
         std::string_view caption, title;
     } table[] = {
-        {BoxRole::S, "S", "Ｓボックス"}, {BoxRole::V, "V", "Ｖボックス"},   {BoxRole::C, "C", "Ｃボックス"},
-        {BoxRole::M, "M", "Ｍボックス"}, {BoxRole::P, "P", "Ｐボックス"}, {BoxRole::CJ, "CJ", "ＣＪボックス"},
+        {BoxRole::S, "S", "Ｓボックス"},
+        {BoxRole::V, "V", "Ｖボックス"},
+        {BoxRole::C, "C", "Ｃボックス"},
+        {BoxRole::M, "M", "Ｍボックス"},
+        {BoxRole::P, "P", "Ｐボックス"},
+        {BoxRole::CJ, "CJ", "ＣＪボックス"},
     };
     for (const auto& row : table) {
         EXPECT_EQ(roleCaption(row.role), row.caption);
@@ -89,7 +91,7 @@ struct VerdictCase {
     std::string_view title;
 };
 
-class CheckVerdicts : public testing::TestWithParam<VerdictCase> {};
+class CheckVerdicts : public testing::TestWithParam<VerdictCase> { };
 
 TEST_P(CheckVerdicts, FeedbackFollowsTheVerdictTable)
 {
@@ -104,21 +106,21 @@ TEST_P(CheckVerdicts, FeedbackFollowsTheVerdictTable)
     EXPECT_EQ(result.feedback.title, c.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExerciseState, CheckVerdicts,
-    testing::Values(
-        VerdictCase{"Correct", &questionS, 1, CheckVerdict::Correct, "正解です", MessageIcon::Information, "Ｓボックス"},
-        VerdictCase{"WrongCase", &questionS, 0, CheckVerdict::Wrong, "ちがいます", MessageIcon::Error, "Ｓボックス"},
-        VerdictCase{"UpperCaseExpected", &replyS, 0, CheckVerdict::Correct, "正解です", MessageIcon::Information,
-                    "Ｓボックス"},
+INSTANTIATE_TEST_SUITE_P(ExerciseState, CheckVerdicts,
+    testing::Values(VerdictCase{"Correct", &questionS, 1, CheckVerdict::Correct, "正解です",
+                        MessageIcon::Information, "Ｓボックス"},
+        VerdictCase{
+            "WrongCase", &questionS, 0, CheckVerdict::Wrong, "ちがいます", MessageIcon::Error, "Ｓボックス"},
+        VerdictCase{"UpperCaseExpected", &replyS, 0, CheckVerdict::Correct, "正解です",
+            MessageIcon::Information, "Ｓボックス"},
         VerdictCase{"LowerCaseWrongThere", &replyS, 1, CheckVerdict::Wrong, "ちがいます", MessageIcon::Error,
-                    "Ｓボックス"},
-        VerdictCase{"FirstOfDuplicates", &questionV, 0, CheckVerdict::Correct, "正解です", MessageIcon::Information,
-                    "Ｖボックス"},
+            "Ｓボックス"},
+        VerdictCase{"FirstOfDuplicates", &questionV, 0, CheckVerdict::Correct, "正解です",
+            MessageIcon::Information, "Ｖボックス"},
         VerdictCase{"SecondOfDuplicates", &questionV, 3, CheckVerdict::Correct, "正解です",
-                    MessageIcon::Information, "Ｖボックス"},
+            MessageIcon::Information, "Ｖボックス"},
         VerdictCase{"NothingChosenUsesTheExercisesIcon", &replyP, -1, CheckVerdict::NothingChosen,
-                    "語句を選択してください", MessageIcon::Warning, "Ｐボックス"}),
+            "語句を選択してください", MessageIcon::Warning, "Ｐボックス"}),
     [](const testing::TestParamInfo<VerdictCase>& p) { return std::string(p.param.name); });
 
 TEST(ExerciseState, CheckChangesNothingAndRepeats)

@@ -1,7 +1,6 @@
 #include "engine/screen_flow.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -36,7 +35,7 @@ struct MoveCase {
     ScreenActions expected;
 };
 
-class NavigationTable : public testing::TestWithParam<MoveCase> {};
+class NavigationTable : public testing::TestWithParam<MoveCase> { };
 
 TEST_P(NavigationTable, OpensTheTargetBeforeClosingTheScreen)
 {
@@ -46,26 +45,24 @@ TEST_P(NavigationTable, OpensTheTargetBeforeClosingTheScreen)
     EXPECT_EQ(flow.navigate(c.from, c.trigger), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreenFlow, NavigationTable,
-    testing::Values(
-        MoveCase{"StartToExercise1", ScreenId::Start, Trigger::Start,
-                 {open(ScreenId::Exercise1), close(ScreenId::Start)}},
+INSTANTIATE_TEST_SUITE_P(ScreenFlow, NavigationTable,
+    testing::Values(MoveCase{"StartToExercise1", ScreenId::Start, Trigger::Start,
+                        {open(ScreenId::Exercise1), close(ScreenId::Start)}},
         MoveCase{"Exercise1BackToStart", ScreenId::Exercise1, Trigger::Back,
-                 {open(ScreenId::Start), close(ScreenId::Exercise1)}},
+            {open(ScreenId::Start), close(ScreenId::Exercise1)}},
         MoveCase{"Exercise2BackTo1", ScreenId::Exercise2, Trigger::Back,
-                 {open(ScreenId::Exercise1), close(ScreenId::Exercise2)}},
+            {open(ScreenId::Exercise1), close(ScreenId::Exercise2)}},
         MoveCase{"Exercise12BackTo11", ScreenId::Exercise12, Trigger::Back,
-                 {open(ScreenId::Exercise11), close(ScreenId::Exercise12)}},
+            {open(ScreenId::Exercise11), close(ScreenId::Exercise12)}},
         MoveCase{"Exercise1NextTo2", ScreenId::Exercise1, Trigger::Next,
-                 {open(ScreenId::Exercise2), close(ScreenId::Exercise1)}},
+            {open(ScreenId::Exercise2), close(ScreenId::Exercise1)}},
         MoveCase{"Exercise11NextTo12", ScreenId::Exercise11, Trigger::Next,
-                 {open(ScreenId::Exercise12), close(ScreenId::Exercise11)}},
+            {open(ScreenId::Exercise12), close(ScreenId::Exercise11)}},
         MoveCase{"Exercise12NextToClosing", ScreenId::Exercise12, Trigger::Next,
-                 {open(ScreenId::Closing), close(ScreenId::Exercise12)}},
+            {open(ScreenId::Closing), close(ScreenId::Exercise12)}},
         MoveCase{"CloseMenuClosesOnly", ScreenId::Closing, Trigger::CloseMenu, {close(ScreenId::Closing)}},
-        MoveCase{"AboutMenuOpensVersionBeside", ScreenId::Closing, Trigger::AboutMenu,
-                 {open(ScreenId::Version)}}),
+        MoveCase{
+            "AboutMenuOpensVersionBeside", ScreenId::Closing, Trigger::AboutMenu, {open(ScreenId::Version)}}),
     [](const testing::TestParamInfo<MoveCase>& p) { return std::string(p.param.name); });
 
 TEST(ScreenFlow, EveryExerciseMovesToItsNeighbours)
@@ -75,9 +72,9 @@ TEST(ScreenFlow, EveryExerciseMovesToItsNeighbours)
         const ScreenId here = exerciseScreen(n);
         flow.opened(here);
         EXPECT_EQ(flow.navigate(here, Trigger::Next).front().screen,
-                  n == kExerciseCount ? ScreenId::Closing : exerciseScreen(n + 1));
+            n == kExerciseCount ? ScreenId::Closing : exerciseScreen(n + 1));
         EXPECT_EQ(flow.navigate(here, Trigger::Back).front().screen,
-                  n == 1 ? ScreenId::Start : exerciseScreen(n - 1));
+            n == 1 ? ScreenId::Start : exerciseScreen(n - 1));
     }
 }
 
@@ -143,7 +140,7 @@ struct QuitCase {
     std::vector<std::pair<ScreenId, std::optional<Trigger>>> steps;
 };
 
-class QuitWhenLastWindowCloses : public testing::TestWithParam<QuitCase> {};
+class QuitWhenLastWindowCloses : public testing::TestWithParam<QuitCase> { };
 
 TEST_P(QuitWhenLastWindowCloses, OnlyAfterTheLastStep)
 {
@@ -162,18 +159,15 @@ TEST_P(QuitWhenLastWindowCloses, OnlyAfterTheLastStep)
     EXPECT_TRUE(flow.shouldQuit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreenFlow, QuitWhenLastWindowCloses,
+INSTANTIATE_TEST_SUITE_P(ScreenFlow, QuitWhenLastWindowCloses,
     testing::Values(QuitCase{"StartCloseBox", {ScreenId::Start}, {{ScreenId::Start, std::nullopt}}},
-                    QuitCase{"ExerciseCloseBox", {ScreenId::Exercise7}, {{ScreenId::Exercise7, std::nullopt}}},
-                    QuitCase{"CloseMenu", {ScreenId::Closing}, {{ScreenId::Closing, Trigger::CloseMenu}}},
-                    QuitCase{"ClosingCloseBox", {ScreenId::Closing}, {{ScreenId::Closing, std::nullopt}}},
-                    QuitCase{"CloseMenuThenVersion",
-                             {ScreenId::Closing, ScreenId::Version},
-                             {{ScreenId::Closing, Trigger::CloseMenu}, {ScreenId::Version, std::nullopt}}},
-                    QuitCase{"VersionThenClosing",
-                             {ScreenId::Closing, ScreenId::Version},
-                             {{ScreenId::Version, std::nullopt}, {ScreenId::Closing, std::nullopt}}}),
+        QuitCase{"ExerciseCloseBox", {ScreenId::Exercise7}, {{ScreenId::Exercise7, std::nullopt}}},
+        QuitCase{"CloseMenu", {ScreenId::Closing}, {{ScreenId::Closing, Trigger::CloseMenu}}},
+        QuitCase{"ClosingCloseBox", {ScreenId::Closing}, {{ScreenId::Closing, std::nullopt}}},
+        QuitCase{"CloseMenuThenVersion", {ScreenId::Closing, ScreenId::Version},
+            {{ScreenId::Closing, Trigger::CloseMenu}, {ScreenId::Version, std::nullopt}}},
+        QuitCase{"VersionThenClosing", {ScreenId::Closing, ScreenId::Version},
+            {{ScreenId::Version, std::nullopt}, {ScreenId::Closing, std::nullopt}}}),
     [](const testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.name); });
 
 TEST(ScreenFlow, FormNamesAndExerciseNumbers)

@@ -100,7 +100,8 @@ private slots:
             const char* name;
             const char* caption;
             const drill::Button& design;
-        } navigation[] = {{"Command1", "もどる", e.back}, {"cmdGo", "正解", e.answer}, {"cmdNext", "次へ", e.next}};
+        } navigation[]
+            = {{"Command1", "もどる", e.back}, {"cmdGo", "正解", e.answer}, {"cmdNext", "次へ", e.next}};
         for (const auto& nav : navigation) {
             auto* button = child<QPushButton>(QString::fromLatin1(nav.name));
             QCOMPARE(button->text(), QString::fromUtf8(nav.caption));
@@ -110,9 +111,11 @@ private slots:
         for (const drill::SentenceRow& row : e.rows) {
             auto* line = child<QLabel>(str(row.messageLine.name));
             QCOMPARE(line->text(), QString());
-            QCOMPARE(line->geometry(), QRect(ui::pixels(row.messageLine.placement.x),
-                                             ui::pixels(row.messageLine.placement.y), 7, 16));
-            QCOMPARE(line->palette().color(QPalette::Window), ui::color(row.messageLine.placement.background));
+            QCOMPARE(line->geometry(),
+                QRect(
+                    ui::pixels(row.messageLine.placement.x), ui::pixels(row.messageLine.placement.y), 7, 16));
+            QCOMPARE(
+                line->palette().color(QPalette::Window), ui::color(row.messageLine.placement.background));
             for (const drill::Box& box : row.boxes) {
                 auto* role = child<QPushButton>(str(box.buttonName));
                 auto* hint = child<QPushButton>(str(box.hintName));
