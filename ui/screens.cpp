@@ -1,10 +1,10 @@
 #include "screens.h"
 
+#include "closing_window.h"
 #include "content/course.h"
 #include "exercise_window.h"
 #include "start_window.h"
-
-#include <stdexcept>
+#include "version_window.h"
 
 namespace ui {
 
@@ -14,8 +14,9 @@ ScreenWindow* createScreen(drill::ScreenId screen)
     case drill::ScreenId::Start:
         return new StartWindow;
     case drill::ScreenId::Closing:
+        return new ClosingWindow;
     case drill::ScreenId::Version:
-        throw std::invalid_argument("no window is built for " + std::string(drill::formName(screen)) + " yet");
+        return new VersionWindow;
     default:
         return new ExerciseWindow(drill::exerciseByNumber(drill::exerciseNumber(screen)));
     }
