@@ -1,17 +1,25 @@
 #include "screens.h"
 
+#include "closing_window.h"
 #include "content/course.h"
 #include "exercise_window.h"
-
-#include <stdexcept>
+#include "start_window.h"
+#include "version_window.h"
 
 namespace ui {
 
 ScreenWindow* createScreen(drill::ScreenId screen)
 {
-    if (const int number = drill::exerciseNumber(screen))
-        return new ExerciseWindow(drill::exerciseByNumber(number));
-    throw std::invalid_argument("no window is built for " + std::string(drill::formName(screen)) + " yet");
+    switch (screen) {
+    case drill::ScreenId::Start:
+        return new StartWindow;
+    case drill::ScreenId::Closing:
+        return new ClosingWindow;
+    case drill::ScreenId::Version:
+        return new VersionWindow;
+    default:
+        return new ExerciseWindow(drill::exerciseByNumber(drill::exerciseNumber(screen)));
+    }
 }
 
 } // namespace ui

@@ -1,13 +1,18 @@
 #include "toolkit.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace ui {
 
@@ -146,6 +151,24 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     return list;
 }
 
+QLabel* addPicture(QWidget* parent, const QString& objectName, const QString& imagePath,
+                   const drill::Rect& twips)
+{
+    QImageReader reader(imagePath);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error("cannot show the picture " + imagePath.toStdString() + ": "
+                                 + reader.errorString().toStdString());
+
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(objectName);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setScaledContents(false);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(pixels(twips));
+    return picture;
+}
+
 ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips,
     int clientHeightTwips, drill::ColorRef background)
     : QWidget(nullptr,
@@ -171,14 +194,34 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
 
 QMenuBar* ScreenWindow::addMenuBar()
 {
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setFont(designedFont());
-    m_menuBar->setNativeMenuBar(false);
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setFont(designedFont());
+        m_menuBar->setNativeMenuBar(false);
+        // The bar belongs to the frame, not to the client area: it keeps the desktop's colours.
+        QPalette palette = m_menuBar->palette();
+        palette.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+        m_menuBar->setPalette(palette);
+        fitMenuBar();
+    }
+    return m_menuBar;
+}
+
+QAction* ScreenWindow::addMenuItem(const QString& objectName, const QString& caption)
+{
+    QAction* item = addMenuBar()->addAction(caption);
+    item->setObjectName(objectName);
+    // The bar's height follows from its items; an empty bar is only a thin strip.
+    fitMenuBar();
+    return item;
+}
+
+void ScreenWindow::fitMenuBar()
+{
     const int height = m_menuBar->sizeHint().height();
-    m_menuBar->setGeometry(0, 0, m_client->width(), height);
+    m_menuBar->setGeometry(0, 0, width(), height);
     m_client->move(0, height);
     resize(m_client->width(), m_client->height() + height);
-    return m_menuBar;
 }
 
 void ScreenWindow::setDefaultButton(QPushButton* button)
@@ -221,6 +264,14 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenWindow::resizeEvent(QResizeEvent* event)
+{
+    // The bar spans the frame; the controls below it stay where they are.
+    if (m_menuBar)
+        m_menuBar->resize(event->size().width(), m_menuBar->height());
+    QWidget::resizeEvent(event);
 }
 
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription)

@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+class QAction;
 class QMenuBar;
 
 namespace ui {
@@ -61,6 +62,12 @@ QPushButton* addButton(QWidget* parent, const QString& objectName, const QString
 QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const std::string_view> entries,
     const drill::ListPlacement& twips);
 
+// A picture box: the image at its top-left corner, unscaled and cut off at the box's edges.
+// Throws std::runtime_error when the image cannot be read or decoded, so that a missing decoder
+// never passes as an empty box.
+QLabel* addPicture(QWidget* parent, const QString& objectName, const QString& imagePath,
+                   const drill::Rect& twips);
+
 // A top-level window of one screen. Its client area has the designed size; it has a sizing
 // border, a minimise and a close box but no maximise box, is centred when first shown, is never
 // modal and is destroyed when it closes. Controls go on client(), below the menu bar if any.
@@ -72,8 +79,11 @@ public:
 
     drill::ScreenId screen() const { return m_screen; }
     QWidget* client() const { return m_client; }
-    // Adds a menu bar above the client area; the window grows by its height.
+    // The menu bar above the client area, created on first use; the window grows by its height.
     QMenuBar* addMenuBar();
+    // A top-level menu item without sub-items, which fires triggered when chosen. "&" marks the
+    // mnemonic letter: "閉じる(&C)" shows as 閉じる(C) and Alt+C chooses it.
+    QAction* addMenuItem(const QString& objectName, const QString& caption);
     // The button that Enter presses when the focus is on no other button.
     void setDefaultButton(QPushButton* button);
     QPushButton* defaultButton() const { return m_defaultButton; }
@@ -89,8 +99,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitMenuBar();
+
     drill::ScreenId m_screen;
     QWidget* m_client;
     QMenuBar* m_menuBar = nullptr;
