@@ -59,6 +59,7 @@ StartWindow::StartWindow()
 
     QPushButton* start = addButton(area, QStringLiteral("Command1"), QStringLiteral("Start!!"),
         {{6720, 2760, 2415, 615}, kLavender}, 15.75);
+    describe(start, start->text(), QStringLiteral("練習問題を始めます。"));
     connect(start, &QPushButton::clicked, this, [this] { requestNavigation(drill::Trigger::Start); });
     setDefaultButton(start);
     setFocusOrder({start});

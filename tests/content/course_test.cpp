@@ -183,29 +183,27 @@ protected:
     }
 };
 
+// The message box's text, its icon as the Windows value and its title.
+void expectFeedback(const CheckResult& result, CheckVerdict verdict, std::string_view text, unsigned icon,
+    std::string_view title)
+{
+    EXPECT_EQ(result.verdict, verdict);
+    EXPECT_EQ(result.feedback.text, text);
+    EXPECT_EQ(static_cast<unsigned>(result.feedback.icon), icon);
+    EXPECT_EQ(result.feedback.title, title);
+}
+
 TEST_F(Exercise1, VerdictDependsOnTheBoxNotThePhrase)
 {
     choose(s, "I");
     choose(v, "I");
-    const CheckResult inS = state.check(s);
-    EXPECT_EQ(inS.verdict, CheckVerdict::Correct);
-    EXPECT_EQ(inS.feedback.text, "正解です");
-    EXPECT_EQ(static_cast<unsigned>(inS.feedback.icon), 0x40u);
-    EXPECT_EQ(inS.feedback.title, "Ｓボックス");
-    const CheckResult inV = state.check(v);
-    EXPECT_EQ(inV.verdict, CheckVerdict::Wrong);
-    EXPECT_EQ(inV.feedback.text, "ちがいます");
-    EXPECT_EQ(static_cast<unsigned>(inV.feedback.icon), 0x10u);
-    EXPECT_EQ(inV.feedback.title, "Ｖボックス");
+    expectFeedback(state.check(s), CheckVerdict::Correct, "正解です", 0x40, "Ｓボックス");
+    expectFeedback(state.check(v), CheckVerdict::Wrong, "ちがいます", 0x10, "Ｖボックス");
 }
 
 TEST_F(Exercise1, NothingChosenAsksWithTheQuestionIcon)
 {
-    const CheckResult result = state.check(s);
-    EXPECT_EQ(result.verdict, CheckVerdict::NothingChosen);
-    EXPECT_EQ(result.feedback.text, "語句を選択してください");
-    EXPECT_EQ(static_cast<unsigned>(result.feedback.icon), 0x20u);
-    EXPECT_EQ(result.feedback.title, "Ｓボックス");
+    expectFeedback(state.check(s), CheckVerdict::NothingChosen, "語句を選択してください", 0x20, "Ｓボックス");
 }
 
 TEST_F(Exercise1, SBoxAcceptsOnlyI)
