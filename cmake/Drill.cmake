@@ -13,16 +13,24 @@ function(drill_target_defaults target)
     endif()
 endfunction()
 
+# The environment every test runs in: Qt's offscreen platform and a UTF-8 locale, so results do not
+# depend on the machine's desktop.
+set(DRILL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1")
+
 # drill_add_test(NAME <name> SOURCES <files…> LIBRARIES <targets…>)
-# Builds a test executable and registers it with CTest in the environment every test runs in:
-# Qt's offscreen platform and a UTF-8 locale, so results do not depend on the machine's desktop.
+# Builds a test executable and registers it with CTest in the test environment.
 function(drill_add_test)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     drill_target_defaults(${ARG_NAME})
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-    set_tests_properties(${ARG_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1"
-        TIMEOUT 300)
+    drill_add_command_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+endfunction()
+
+# drill_add_command_test(NAME <name> COMMAND <program> <arguments…>)
+# Registers a test that runs a command, a tool or a script, in the same environment.
+function(drill_add_command_test)
+    cmake_parse_arguments(ARG "" "NAME" "COMMAND" ${ARGN})
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_COMMAND})
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${DRILL_TEST_ENVIRONMENT}" TIMEOUT 300)
 endfunction()

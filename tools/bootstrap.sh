@@ -2,8 +2,9 @@
 
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
-# What the tests need besides: GoogleTest and an X server for the smoke run of the real program.
-TEST_PACKAGES=(libgtest-dev xvfb xauth)
+# What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
+# validators of the desktop entry and the AppStream metainfo.
+TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)
 
 die() {
     printf '%s\n' "$*" >&2
