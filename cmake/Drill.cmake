@@ -7,6 +7,14 @@ endif()
 
 # Warnings for the project's own targets.
 function(drill_target_defaults target)
+    if(MSVC)
+        # The sources are UTF-8; without /utf-8 the Japanese text is read in the system's code page.
+        target_compile_options(${target} PRIVATE /W4 /utf-8)
+        if(DRILL_WARNINGS_AS_ERRORS)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+        return()
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
     if(DRILL_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)

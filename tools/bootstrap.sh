@@ -2,8 +2,12 @@
 
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
-# What the tests need besides: GoogleTest and an X server for the smoke run of the real program.
-TEST_PACKAGES=(libgtest-dev xvfb xauth)
+# What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
+# validators of the desktop entry and the AppStream metainfo.
+TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)
+# What tools/install-deb needs besides the build: CPack's DEB generator works out the package's
+# dependencies with dpkg-shlibdeps and file, and the smoke run needs an X server.
+DEB_PACKAGES=(dpkg-dev file xvfb xauth)
 
 die() {
     printf '%s\n' "$*" >&2
