@@ -4,6 +4,9 @@
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
 # What the tests need besides: GoogleTest and an X server for the smoke run of the real program.
 TEST_PACKAGES=(libgtest-dev xvfb xauth)
+# The desktop tests drive it from outside: X11 and XTEST from Python, a D-Bus session bus of their
+# own, and the AT-SPI bus, registry and client that a screen reader uses.
+TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
 
 die() {
     printf '%s\n' "$*" >&2
