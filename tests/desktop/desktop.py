@@ -221,13 +221,16 @@ class Accessibility:
                  lambda: title not in self.window_titles(application), timeout)
 
     def find_all(self, node, name=None, role=None, description=None):
-        """Every object below node that has all of the given name, role and description."""
+        """Every object below node that has all of the given name, role and description. The
+        entries of a drop-down list are searched only for list items."""
         found = []
         for child in self._children(node):
-            if ((name is None or child.name == name) and (role is None or child.getRole() == role)
+            child_role = child.getRole()
+            if ((name is None or child.name == name) and (role is None or child_role == role)
                     and (description is None or child.description == description)):
                 found.append(child)
-            found.extend(self.find_all(child, name, role, description))
+            if child_role != self.pyatspi.ROLE_COMBO_BOX or role == self.pyatspi.ROLE_LIST_ITEM:
+                found.extend(self.find_all(child, name, role, description))
         return found
 
     def find(self, node, name=None, role=None, description=None):
@@ -256,16 +259,16 @@ class Accessibility:
         return node.name
 
     def record_name_changes(self):
-        """From now on keeps (description, new name) of every object that announces a new name,
-        which a screen reader speaks. Called before the program starts, so that the program knows
-        from its start that someone listens."""
+        """From now on keeps every new name that an object announces, which a screen reader
+        speaks. Called before the program starts, so that the program knows from its start that
+        someone listens."""
         from gi.repository import GLib
 
         self._events = GLib.MainContext.default()
-        self.name_changes = []
+        self.name_changes = [] # (object, its new name as the announcement told it)
 
         def heard(change):
-            self.name_changes.append((change.source.description, change.source.name))
+            self.name_changes.append((change.source, change.source.name))
 
         self.pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
 
@@ -273,4 +276,4 @@ class Accessibility:
         """Whether an object with this description has announced this name."""
         while self._events.iteration(False):
             pass
-        return (description, name) in self.name_changes
+        return any(said == name and source.description == description for source, said in self.name_changes)
