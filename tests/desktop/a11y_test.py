@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""The real program as a screen reader's user meets it, over AT-SPI only: Start!! is found by its
+name and pressed; exercise 1's four lists are found by the names that say where they are and
+offer the words of the answer; a hint is announced by the message line and read from it, and so
+is the model answer; 次へ walks through the twelve exercises to the closing screen, whose menu item 閉じる ends the program
+with status 0.
+
+    tests/desktop/in-session tests/desktop/a11y_test.py PATH/TO/be-verb-drill
+"""
+
+import re
+import sys
+
+import desktop
+
+START = "１．ｂｅ動詞を使った文"
+CLOSING = "Brisvaleオリジナル文型練習ゲームについて"
+EXERCISE_COUNT = 12
+
+# Exercise 1, 「私は学生です。」: each list by its name and the word it must offer.
+EXERCISE_1_LISTS = {
+    "Ｓボックス（1/4）の語句": "I",
+    "Ｖボックス（2/4）の語句": "am",
+    "Ｃボックス（3/4）の語句": "a student",
+    "Ｐボックス（4/4）の語句": ".",
+}
+MESSAGE_LINE = "メッセージ欄" # the message line's description; its name is its text
+V_HINT = "ヒントＶ：Ｖボックス（2/4）のヒント"
+V_HINT_TEXT = "Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。"
+# The model answer sets its words apart by runs of spaces, some of them ideographic.
+MODEL_ANSWER = re.compile(r"\s*I\s+am\s+a student\s+\.\s*")
+
+
+def exercise_title(number):
+    return f"Exercise1-{number}"
+
+
+def check_exercise_1(a11y, window):
+    atspi = a11y.pyatspi
+    for name, word in EXERCISE_1_LISTS.items():
+        box = a11y.find(window, name=name, role=atspi.ROLE_COMBO_BOX)
+        if not box.description:
+            raise desktop.Failure(f"the list “{name}” has no description")
+        entries = [item.name for item in a11y.find_all(box, role=atspi.ROLE_LIST_ITEM)]
+        if word not in entries:
+            raise desktop.Failure(f"the list “{name}” does not offer “{word}”: {entries}")
+
+    line = a11y.find(window, role=atspi.ROLE_LABEL, description=MESSAGE_LINE)
+    a11y.press(a11y.find(window, name=V_HINT, role=atspi.ROLE_PUSH_BUTTON))
+    desktop.wait_for(lambda: f"the message line to read the V hint; it reads “{a11y.current_name(line)}”",
+                     lambda: a11y.current_name(line) == V_HINT_TEXT)
+    # Without the announcement a screen reader would not say the hint until the learner went to it.
+    desktop.wait_for("the message line to announce the V hint",
+                     lambda: a11y.heard_name_change(MESSAGE_LINE, V_HINT_TEXT))
+    a11y.press(a11y.find(window, name="正解", role=atspi.ROLE_PUSH_BUTTON))
+    desktop.wait_for(lambda: f"the message line to read the model answer; it reads “{a11y.current_name(line)}”",
+                     lambda: MODEL_ANSWER.fullmatch(a11y.current_name(line)))
+
+
+def main(program_path):
+    a11y = desktop.Accessibility()
+    a11y.record_name_changes()
+    atspi = a11y.pyatspi
+    with desktop.Program(program_path, accessible=True) as program:
+        app = a11y.application("be-verb-drill")
+        start = a11y.wait_for_window(app, START)
+        a11y.press(a11y.find(start, name="Start!!", role=atspi.ROLE_PUSH_BUTTON))
+
+        for number in range(1, EXERCISE_COUNT + 1):
+            window = a11y.wait_for_window(app, exercise_title(number))
+            if number == 1:
+                a11y.wait_until_gone(app, START)
+                check_exercise_1(a11y, window)
+            else:
+                a11y.wait_until_gone(app, exercise_title(number - 1))
+            a11y.press(a11y.find(window, name="次へ", role=atspi.ROLE_PUSH_BUTTON))
+
+        closing = a11y.wait_for_window(app, CLOSING)
+        a11y.wait_until_gone(app, exercise_title(EXERCISE_COUNT))
+        # The menu item's name is its caption as shown, the mnemonic's "&" dropped.
+        a11y.press(a11y.find(closing, name="閉じる(C)", role=atspi.ROLE_MENU_ITEM))
+        program.expect_clean_exit()
+    print(f"AT-SPI: Start!!, exercise 1's lists, hint and model answer, {EXERCISE_COUNT} × 次へ, "
+          "閉じる, exit status 0")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(f"usage: {sys.argv[0]} PATH/TO/be-verb-drill")
+    try:
+        main(sys.argv[1])
+    except desktop.Failure as failure:
+        sys.exit(f"FAILED: {failure}")
