@@ -4,6 +4,8 @@
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
 # What the tests need besides: GoogleTest and an X server for the smoke run of the real program.
 TEST_PACKAGES=(libgtest-dev xvfb xauth)
+# strace: the test that the program reaches nothing outside memory.
+TEST_PACKAGES+=(strace)
 
 die() {
     printf '%s\n' "$*" >&2
