@@ -142,7 +142,10 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
     list->setEditable(false);
-    list->setFont(designedFont());
+    // Set only when the list did not inherit it from the client area: a list whose font changes
+    // builds its pop-up at once, which costs more than the rest of the list together.
+    if (const QFont font = designedFont(); list->font() != font)
+        list->setFont(font);
     list->setMaxVisibleItems(static_cast<int>(entries.size()));
     for (const std::string_view entry : entries)
         list->addItem(text(entry));
@@ -188,6 +191,8 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
     setAutoFillBackground(true);
 
     m_client->setObjectName(QStringLiteral("client"));
+    // Inherited by every control on the client area; each still sets the size and slant it has.
+    m_client->setFont(designedFont());
     m_client->setGeometry(0, 0, pixels(clientWidthTwips), pixels(clientHeightTwips));
     resize(m_client->size());
 }
