@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +36,7 @@ using drill::ScreenId;
 namespace {
 
 constexpr int kSwitches = drill::kExerciseCount; // 1→2, …, 11→12, 12→closing
+constexpr int kQtPixmapCacheLimitKiB = 10240; // Qt's default
 
 enum class Kind { Plain, Label, Button, List, MenuBar };
 
@@ -165,6 +167,8 @@ void programRound(
 void baselineRound(
     bench::FirstPaint& paint, Series& series, const std::array<Recipe, kSwitches>& recipes, bool sameKinds)
 {
+    // What a bare Qt program has: the program turns the pixmap cache off for itself.
+    QPixmapCache::setCacheLimit(kQtPixmapCacheLimitKiB);
     QWidget* current = build(recipes.front(), sameKinds);
     paint.expect(bench::named("baseline"));
     current->show();
