@@ -15,8 +15,9 @@ Program::Program()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);
     // The style keeps the pixmaps of drawn lists under keys made from the palette, and every window
-    // gets a palette of its own: no key of a closed window comes back, so the cache would only fill
-    // up with them, and their keys grow without end. Drawing a list afresh costs less than a lookup.
+    // gets a palette of its own: no key of a closed window comes back, and the cache keeps the name
+    // of every key it was given, so it would grow as long as the program runs. Without it the lists
+    // are drawn afresh on each paint, which costs a few percent of the time a move takes.
     QPixmapCache::setCacheLimit(0);
     QObject::connect(
         &m_host, &ScreenHost::lastWindowClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
