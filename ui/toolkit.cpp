@@ -147,10 +147,12 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     if (const QFont font = designedFont(); list->font() != font)
         list->setFont(font);
     list->setMaxVisibleItems(static_cast<int>(entries.size()));
+    // The closed height follows from the font alone. Measured before the entries go in, it spares
+    // laying out the text of every entry for a width that is then thrown away.
+    list->setGeometry(pixels(twips.x), pixels(twips.y), pixels(twips.width), list->sizeHint().height());
     for (const std::string_view entry : entries)
         list->addItem(text(entry));
     list->setCurrentIndex(-1);
-    list->setGeometry(pixels(twips.x), pixels(twips.y), pixels(twips.width), list->sizeHint().height());
     return list;
 }
 
