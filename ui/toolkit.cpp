@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -22,6 +23,21 @@ constexpr double kTwipsPerPixel = 15.0;
 // The designed face does not exist on Linux; IPAPGothic has its metrics.
 const QStringList kFontFamilies
     = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+
+// The faces of kFontFamilies that this machine has, in their order, looked up once. Qt would
+// search all installed faces for a missing one afresh for every size and slant the program uses,
+// about a third of the work of opening the start screen, only to go on to the next face.
+const QStringList& installedFamilies()
+{
+    static const QStringList families = [] {
+        QStringList installed;
+        for (const QString& family : kFontFamilies)
+            if (QFontDatabase::hasFamily(family))
+                installed << family;
+        return installed.isEmpty() ? kFontFamilies : installed;
+    }();
+    return families;
+}
 
 void applyStyle(QWidget* widget, const LabelStyle& style)
 {
@@ -72,7 +88,7 @@ QString text(std::string_view utf8)
 QFont designedFont(double pointSize, bool italic)
 {
     QFont font;
-    font.setFamilies(kFontFamilies);
+    font.setFamilies(installedFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(true);
