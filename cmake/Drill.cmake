@@ -24,6 +24,11 @@ endfunction()
 # The environment every test runs in: Qt's offscreen platform and a UTF-8 locale, so results do
 # not depend on the machine's desktop.
 set(DRILL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+if(DRILL_SANITIZE)
+    # Leaks of system libraries are suppressed by name in one file; any leak of the program fails.
+    list(APPEND DRILL_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
 
 # drill_register_test(NAME <name> COMMAND <command…> [ENVIRONMENT <VAR=value…>])
 # Registers a test with CTest in the test environment, plus ENVIRONMENT.

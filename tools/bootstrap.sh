@@ -11,6 +11,8 @@ DEB_PACKAGES=(dpkg-dev file xvfb xauth)
 # The desktop tests drive it from outside: X11 and XTEST from Python, a D-Bus session bus of their
 # own, and the AT-SPI bus, registry and client that a screen reader uses.
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
+# strace: the test that the program reaches nothing outside memory.
+TEST_PACKAGES+=(strace)
 
 die() {
     printf '%s\n' "$*" >&2

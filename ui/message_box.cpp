@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include <QPointer>
+
 namespace ui {
 
 namespace {
@@ -33,11 +35,16 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, dri
         presenter()(text, title, icon);
         return;
     }
-    QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("checkMessage"));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    // On the heap and watched rather than on the stack: should the window close while the box
+    // waits, its deferred deletion can run inside the box's event loop and takes the box, its
+    // child, along; a box on the stack would then be freed a second time here.
+    const QPointer<QMessageBox> box
+        = new QMessageBox(messageBoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("checkMessage"));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->exec();
+    delete box.data(); // nothing when it went with its window
 }
 
 void setMessagePresenter(MessagePresenter newPresenter)

@@ -3,6 +3,7 @@
 #include "screens.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QStyleFactory>
 
 namespace ui {
@@ -15,6 +16,11 @@ Program::Program()
     QApplication::setQuitOnLastWindowClosed(false);
     // Ties the windows to the installed desktop entry, so a desktop shows them with the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(DRILL_APP_ID));
+    // The style keeps the pixmaps of drawn lists under keys made from the palette, and every window
+    // gets a palette of its own: no key of a closed window comes back, and the cache keeps the name
+    // of every key it was given, so it would grow as long as the program runs. Without it the lists
+    // are drawn afresh on each paint, which costs a few percent of the time a move takes.
+    QPixmapCache::setCacheLimit(0);
     QObject::connect(
         &m_host, &ScreenHost::lastWindowClosed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -22,6 +23,21 @@ constexpr double kTwipsPerPixel = 15.0;
 // The designed face does not exist on Linux; IPAPGothic has its metrics.
 const QStringList kFontFamilies
     = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+
+// The faces of kFontFamilies that this machine has, in their order, looked up once. Qt would
+// search all installed faces for a missing one afresh for every size and slant the program uses,
+// about a third of the work of opening the start screen, only to go on to the next face.
+const QStringList& installedFamilies()
+{
+    static const QStringList families = [] {
+        QStringList installed;
+        for (const QString& family : kFontFamilies)
+            if (QFontDatabase::hasFamily(family))
+                installed << family;
+        return installed.isEmpty() ? kFontFamilies : installed;
+    }();
+    return families;
+}
 
 void applyStyle(QWidget* widget, const LabelStyle& style)
 {
@@ -72,7 +88,7 @@ QString text(std::string_view utf8)
 QFont designedFont(double pointSize, bool italic)
 {
     QFont font;
-    font.setFamilies(kFontFamilies);
+    font.setFamilies(installedFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(true);
@@ -142,12 +158,17 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
     list->setEditable(false);
-    list->setFont(designedFont());
+    // Set only when the list did not inherit it from the client area: a list whose font changes
+    // builds its pop-up at once, which costs more than the rest of the list together.
+    if (const QFont font = designedFont(); list->font() != font)
+        list->setFont(font);
     list->setMaxVisibleItems(static_cast<int>(entries.size()));
+    // The closed height follows from the font alone. Measured before the entries go in, it spares
+    // laying out the text of every entry for a width that is then thrown away.
+    list->setGeometry(pixels(twips.x), pixels(twips.y), pixels(twips.width), list->sizeHint().height());
     for (const std::string_view entry : entries)
         list->addItem(text(entry));
     list->setCurrentIndex(-1);
-    list->setGeometry(pixels(twips.x), pixels(twips.y), pixels(twips.width), list->sizeHint().height());
     return list;
 }
 
@@ -188,6 +209,8 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
     setAutoFillBackground(true);
 
     m_client->setObjectName(QStringLiteral("client"));
+    // Inherited by every control on the client area; each still sets the size and slant it has.
+    m_client->setFont(designedFont());
     m_client->setGeometry(0, 0, pixels(clientWidthTwips), pixels(clientHeightTwips));
     resize(m_client->size());
 }

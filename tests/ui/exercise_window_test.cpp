@@ -126,6 +126,7 @@ private slots:
                 QCOMPARE(hint->geometry(), ui::pixels(box.hintButton.rect));
                 QCOMPARE(list->pos(), QPoint(ui::pixels(box.list.x), ui::pixels(box.list.y)));
                 QCOMPARE(list->width(), ui::pixels(box.list.width));
+                QCOMPARE(list->height(), list->sizeHint().height()); // as its font and entries make it
                 QVERIFY(!list->isEditable());
                 QCOMPARE(list->currentIndex(), -1);
                 QCOMPARE(list->currentText(), QString());
