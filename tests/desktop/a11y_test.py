@@ -9,7 +9,6 @@ with status 0.
 """
 
 import re
-import sys
 
 import desktop
 
@@ -85,9 +84,4 @@ def main(program_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(f"usage: {sys.argv[0]} PATH/TO/be-verb-drill")
-    try:
-        main(sys.argv[1])
-    except desktop.Failure as failure:
-        sys.exit(f"FAILED: {failure}")
+    desktop.run(main, "PATH/TO/be-verb-drill")

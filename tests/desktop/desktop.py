@@ -12,6 +12,7 @@ The scripts run on an X server of their own, under tests/desktop/in-session.
 import os
 import struct
 import subprocess
+import sys
 import time
 import zlib
 
@@ -277,3 +278,14 @@ class Accessibility:
         while self._events.iteration(False):
             pass
         return any(said == name and source.description == description for source, said in self.name_changes)
+
+
+def run(main, *arguments):
+    """Runs a check of the program from the command line: its arguments are named by `arguments`,
+    the first being the program's path; a Failure ends it with its message."""
+    if len(sys.argv) != 1 + len(arguments):
+        sys.exit(f"usage: {sys.argv[0]} {' '.join(arguments)}")
+    try:
+        main(*sys.argv[1:])
+    except Failure as failure:
+        sys.exit(f"FAILED: {failure}")

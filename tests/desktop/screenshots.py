@@ -10,7 +10,6 @@ tools/screenshots builds the program and runs this into docs/screenshots/.
 """
 
 import os
-import sys
 
 import desktop
 
@@ -80,9 +79,4 @@ def main(program_path, folder):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit(f"usage: {sys.argv[0]} PATH/TO/be-verb-drill OUTPUT-FOLDER")
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except desktop.Failure as failure:
-        sys.exit(f"FAILED: {failure}")
+    desktop.run(main, "PATH/TO/be-verb-drill", "OUTPUT-FOLDER")

@@ -5,7 +5,6 @@ its place, and closing that window with its close box ends the program with stat
     tests/desktop/in-session tests/desktop/smoke_test.py PATH/TO/be-verb-drill
 """
 
-import sys
 
 import desktop
 
@@ -27,9 +26,4 @@ def main(program_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(f"usage: {sys.argv[0]} PATH/TO/be-verb-drill")
-    try:
-        main(sys.argv[1])
-    except desktop.Failure as failure:
-        sys.exit(f"FAILED: {failure}")
+    desktop.run(main, "PATH/TO/be-verb-drill")
