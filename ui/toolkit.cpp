@@ -8,9 +8,14 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 
 #include <cmath>
 #include <stdexcept>
@@ -51,15 +56,52 @@ void applyStyle(QWidget* widget, const LabelStyle& style)
     widget->setPalette(palette);
 }
 
-QString buttonStyleSheet(const QColor& background)
+// Draws push buttons flat in their palette's button colour inside a dark frame. The style of the
+// program would shade that colour into a gradient, which is not the design; a style sheet would
+// do it too, at a cost larger than the rest of a window together.
+class FlatButtonStyle : public QProxyStyle {
+public:
+    FlatButtonStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    { }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        if (element != CE_PushButtonBevel) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The default button and a pressed one have a heavier frame.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const bool heavy = (option->state & State_Sunken)
+            || (button && (button->features & QStyleOptionButton::DefaultButton));
+        const int frame = heavy ? 2 : 1;
+        painter->fillRect(option->rect, kFrameColor);
+        painter->fillRect(
+            option->rect.adjusted(frame, frame, -frame, -frame), option->palette.color(QPalette::Button));
+        if (option->state & State_HasFocus) {
+            // A dotted frame inside the button marks the focus, in black on every colour.
+            painter->save();
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter->drawRect(option->rect.adjusted(3, 3, -4, -4));
+            painter->restore();
+        }
+    }
+
+private:
+    static constexpr QColor kFrameColor{0x40, 0x40, 0x40};
+};
+
+QStyle* flatButtonStyle()
 {
-    // A style sheet rather than a palette: the style would turn a palette colour into a gradient.
-    // The default button has a heavier frame; the focused one a dotted frame as its focus mark.
-    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #404040; }"
-                          "QPushButton:default { border: 2px solid #202020; }"
-                          "QPushButton:focus { border: 2px dotted black; }"
-                          "QPushButton:pressed { border: 2px inset #404040; }")
-        .arg(background.name());
+    // One for the program, made once the application exists and gone with it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FlatButtonStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 } // namespace
@@ -147,7 +189,11 @@ QPushButton* addButton(QWidget* parent, const QString& objectName, const QString
     button->setFont(designedFont(pointSize));
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(buttonStyleSheet(color(design.background)));
+    button->setStyle(flatButtonStyle());
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, color(design.background));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
     button->setGeometry(pixels(design.rect));
     return button;
 }
@@ -172,14 +218,14 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     return list;
 }
 
-QLabel* addPicture(QWidget* parent, const QString& objectName, const QString& imagePath,
-                   const drill::Rect& twips)
+QLabel* addPicture(
+    QWidget* parent, const QString& objectName, const QString& imagePath, const drill::Rect& twips)
 {
     QImageReader reader(imagePath);
     const QImage image = reader.read();
     if (image.isNull())
-        throw std::runtime_error("cannot show the picture " + imagePath.toStdString() + ": "
-                                 + reader.errorString().toStdString());
+        throw std::runtime_error(
+            "cannot show the picture " + imagePath.toStdString() + ": " + reader.errorString().toStdString());
 
     auto* picture = new QLabel(parent);
     picture->setObjectName(objectName);

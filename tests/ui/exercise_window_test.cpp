@@ -161,6 +161,35 @@ private slots:
         QCOMPARE(shot.pixelColor(ui::pixels(line.x) + 3, ui::pixels(line.y) + 8), ui::color(line.background));
     }
 
+    void buttonsHaveAFrameAFocusMarkAndAHeavierDefault()
+    {
+        const auto blackOnLine = [](const QImage& image, int x) {
+            int count = 0;
+            for (int y = 3; y < image.height() - 3; ++y)
+                count += image.pixelColor(x, y) == QColor(Qt::black);
+            return count;
+        };
+        ui::ExerciseWindow& w = open(2);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const drill::Exercise& e = drill::exerciseByNumber(2);
+        auto* hint = child<QPushButton>(QStringLiteral("cmdHV"));
+        const QColor fill = ui::color(e.rows[0].boxes[1].hintButton.background);
+
+        const QImage plain = hint->grab().toImage();
+        QVERIFY(plain.pixelColor(0, 0) != fill); // the frame
+        QCOMPARE(plain.pixelColor(1, 1), fill);
+        QCOMPARE(blackOnLine(plain, 3), 0);
+        hint->setFocus();
+        QVERIFY(hint->hasFocus());
+        QVERIFY(blackOnLine(hint->grab().toImage(), 3) > 0); // the dotted focus mark
+
+        // "次へ" is the default button of exercise 2: its frame is two pixels wide.
+        const QImage next = child<QPushButton>(QStringLiteral("cmdNext"))->grab().toImage();
+        QCOMPARE(next.pixelColor(1, 1), next.pixelColor(0, 0));
+        QCOMPARE(next.pixelColor(2, 2), ui::color(e.next.background));
+    }
+
     void tabOrderGoesBoxByBoxThenTheNavigation_data() { addExerciseRows(); }
     void tabOrderGoesBoxByBoxThenTheNavigation()
     {
