@@ -65,8 +65,8 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
 // A picture box: the image at its top-left corner, unscaled and cut off at the box's edges.
 // Throws std::runtime_error when the image cannot be read or decoded, so that a missing decoder
 // never passes as an empty box.
-QLabel* addPicture(QWidget* parent, const QString& objectName, const QString& imagePath,
-                   const drill::Rect& twips);
+QLabel* addPicture(
+    QWidget* parent, const QString& objectName, const QString& imagePath, const drill::Rect& twips);
 
 // A top-level window of one screen. Its client area has the designed size; it has a sizing
 // border, a minimise and a close box but no maximise box, is centred when first shown, is never
