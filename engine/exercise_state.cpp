@@ -1,6 +1,7 @@
 #include "exercise_state.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace drill {
 

@@ -44,9 +44,18 @@ const QStringList& installedFamilies()
     return families;
 }
 
+// Gives a control the designed font of this size and slant, unless it inherits that font from the
+// client area already: setting a font costs a re-polish, and a list whose font changes builds its
+// pop-up at once, which costs more than the rest of the list together.
+void useDesignedFont(QWidget* control, double pointSize = kDefaultPointSize, bool italic = false)
+{
+    if (const QFont font = designedFont(pointSize, italic); control->font() != font)
+        control->setFont(font);
+}
+
 void applyStyle(QWidget* widget, const LabelStyle& style)
 {
-    widget->setFont(designedFont(style.pointSize, style.italic));
+    useDesignedFont(widget, style.pointSize, style.italic);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, style.textColor);
     if (style.background.alpha() > 0) {
@@ -186,7 +195,7 @@ QPushButton* addButton(QWidget* parent, const QString& objectName, const QString
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
-    button->setFont(designedFont(pointSize));
+    useDesignedFont(button, pointSize);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setStyle(flatButtonStyle());
@@ -204,10 +213,7 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
     auto* list = new QComboBox(parent);
     list->setObjectName(objectName);
     list->setEditable(false);
-    // Set only when the list did not inherit it from the client area: a list whose font changes
-    // builds its pop-up at once, which costs more than the rest of the list together.
-    if (const QFont font = designedFont(); list->font() != font)
-        list->setFont(font);
+    useDesignedFont(list);
     list->setMaxVisibleItems(static_cast<int>(entries.size()));
     // The closed height follows from the font alone. Measured before the entries go in, it spares
     // laying out the text of every entry for a width that is then thrown away.

@@ -79,8 +79,6 @@ public:
 
     drill::ScreenId screen() const { return m_screen; }
     QWidget* client() const { return m_client; }
-    // The menu bar above the client area, created on first use; the window grows by its height.
-    QMenuBar* addMenuBar();
     // A top-level menu item without sub-items, which fires triggered when chosen. "&" marks the
     // mnemonic letter: "閉じる(&C)" shows as 閉じる(C) and Alt+C chooses it.
     QAction* addMenuItem(const QString& objectName, const QString& caption);
@@ -102,6 +100,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The menu bar above the client area, created on first use; the window grows by its height.
+    QMenuBar* addMenuBar();
     void fitMenuBar();
 
     drill::ScreenId m_screen;
