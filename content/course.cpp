@@ -3,6 +3,7 @@
 #include "engine/screen_flow.h"
 
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,14 @@ const Exercise& exerciseByNumber(int number)
         if (exercise->number == number)
             return *exercise;
     throw std::out_of_range("there is no exercise " + std::to_string(number) + " in the course");
+}
+
+const ScreenDesign& screenDesign(ScreenId screen)
+{
+    for (const ScreenDesign* design : {&content::form1, &content::form14, &content::form15})
+        if (design->screen == screen)
+            return *design;
+    throw std::invalid_argument(std::string(formName(screen)) + " is an exercise screen");
 }
 
 } // namespace drill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/exercise.h"
+#include "engine/screen_design.h"
 
 #include <span>
 
@@ -12,7 +13,14 @@ const Exercise& exerciseByNumber(int number);
 // Every exercise of the course, in order.
 std::span<const Exercise* const> course();
 
+// The design of the start, closing or version screen. Throws std::invalid_argument for an
+// exercise screen, whose design is its Exercise.
+const ScreenDesign& screenDesign(ScreenId screen);
+
 namespace content {
+extern const ScreenDesign form1;
+extern const ScreenDesign form14;
+extern const ScreenDesign form15;
 // One per exercise screen, each defined in the source file named after its form.
 extern const Exercise form2;
 extern const Exercise form3;

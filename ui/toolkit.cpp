@@ -355,6 +355,11 @@ void describe(QWidget* control, const QString& accessibleName, const QString& ac
     control->setAccessibleDescription(accessibleDescription);
 }
 
+void describe(QWidget* control, const drill::AccessibleText& texts)
+{
+    describe(control, text(texts.name), text(texts.description));
+}
+
 void setFocusOrder(const QList<QWidget*>& order)
 {
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -3,6 +3,7 @@
 // The thin layer over Qt Widgets that every screen builds with. Each mapping from the designed
 // units (twips, COLORREF, the designed font) to Qt is written here once.
 
+#include "engine/accessible_text.h"
 #include "engine/exercise.h"
 #include "engine/screen_flow.h"
 
@@ -114,6 +115,7 @@ private:
 
 // What assistive technology says of a control; the name contains the visible caption, if any.
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription);
+void describe(QWidget* control, const drill::AccessibleText& texts);
 
 // Sets the focus chain of a window in this order and gives the focus to the first control.
 void setFocusOrder(std::initializer_list<QWidget*> order);

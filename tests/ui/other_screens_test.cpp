@@ -4,7 +4,7 @@
 #include "ui/screen_host.h"
 #include "ui/screens.h"
 #include "ui/toolkit.h"
-#include "ui/version_window.h"
+#include "ui/designed_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -498,7 +498,7 @@ void OtherScreensTest::versionScreenWindow()
 
 void OtherScreensTest::pictureDecodesFromTheProgram()
 {
-    QImageReader reader(QString::fromLatin1(ui::kAuthorPicture));
+    QImageReader reader(ui::resourcePath("author.jpg"));
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage image = reader.read();
     QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
@@ -514,7 +514,7 @@ void OtherScreensTest::pictureShowsUnscaledAtTheTopLeft()
 
     // The box is one pixel shorter than the picture, which is cut off at its bottom edge.
     const QImage expected
-        = QImage(QString::fromLatin1(ui::kAuthorPicture)).convertToFormat(QImage::Format_RGB32);
+        = QImage(ui::resourcePath("author.jpg")).convertToFormat(QImage::Format_RGB32);
     const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect visible = QRect(QPoint(0, 0), expected.size()).intersected(drawn.rect());
     QCOMPARE(visible.size(), QSize(146, 153));
