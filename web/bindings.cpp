@@ -1,0 +1,316 @@
+// The engine and the course as the page sees them. Every screen the page shows is built from the
+// objects these functions return; every verdict, message, hint, model answer and move comes from
+// the engine through them. Positions stay in twips and colours in COLORREF: the page maps them.
+
+#include "content/course.h"
+#include "engine/accessible_text.h"
+#include "engine/exercise_state.h"
+#include "engine/screen_flow.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using emscripten::val;
+
+val str(std::string_view text)
+{
+    return val(std::string(text));
+}
+
+template <typename Range, typename Convert>
+val arrayOf(const Range& items, Convert convert)
+{
+    val array = val::array();
+    for (const auto& item : items)
+        array.call<void>("push", convert(item));
+    return array;
+}
+
+val rectOf(const drill::Rect& rect)
+{
+    val object = val::object();
+    object.set("x", rect.x);
+    object.set("y", rect.y);
+    object.set("width", rect.width);
+    object.set("height", rect.height);
+    return object;
+}
+
+val buttonOf(const drill::Button& button)
+{
+    val object = rectOf(button.rect);
+    object.set("background", button.background);
+    return object;
+}
+
+val spokenOf(const drill::AccessibleText& spoken)
+{
+    val object = val::object();
+    object.set("name", spoken.name);
+    object.set("description", spoken.description);
+    return object;
+}
+
+constexpr std::array<std::string_view, 5> kTriggerNames = {"Start", "Back", "Next", "CloseMenu", "AboutMenu"};
+
+std::string_view triggerName(drill::Trigger trigger)
+{
+    return kTriggerNames.at(static_cast<std::size_t>(trigger));
+}
+
+drill::Trigger triggerNamed(const std::string& name)
+{
+    for (std::size_t i = 0; i < kTriggerNames.size(); ++i)
+        if (kTriggerNames[i] == name)
+            return static_cast<drill::Trigger>(i);
+    return drill::Trigger::Start;
+}
+
+val navigationButtonOf(const drill::ExerciseButtonText& texts, const drill::Button& design, drill::Trigger trigger)
+{
+    val object = buttonOf(design);
+    object.set("name", str(texts.name));
+    object.set("caption", str(texts.caption));
+    object.set("description", str(texts.description));
+    object.set("trigger", trigger == drill::Trigger::Start ? val::null() : str(triggerName(trigger)));
+    return object;
+}
+
+// The box at `index` in reading order (row 1 left to right, then row 2).
+const drill::Box& boxAt(const drill::Exercise& exercise, int index)
+{
+    int i = 0;
+    for (const drill::SentenceRow& row : exercise.rows)
+        for (const drill::Box& box : row.boxes)
+            if (i++ == index)
+                return box;
+    return exercise.rows.front().boxes.front();
+}
+
+val exercise(int number)
+{
+    const drill::Exercise& exercise = drill::exerciseByNumber(number);
+    val object = val::object();
+    object.set("number", exercise.number);
+    object.set("screen", static_cast<int>(drill::exerciseScreen(number)));
+    object.set("caption", str(exercise.caption));
+    object.set("clientWidth", exercise.clientWidth);
+    object.set("clientHeight", exercise.clientHeight);
+    object.set("background", exercise.background);
+
+    val prompt = val::object();
+    prompt.set("name", "Label1");
+    prompt.set("text", str(exercise.prompt.text));
+    prompt.set("x", exercise.prompt.placement.x);
+    prompt.set("y", exercise.prompt.placement.y);
+    prompt.set("background", exercise.prompt.placement.background);
+    prompt.set("description", str(drill::kPromptDescription));
+    object.set("prompt", prompt);
+
+    int index = 0;
+    std::size_t rowIndex = 0;
+    object.set("rows", arrayOf(exercise.rows, [&](const drill::SentenceRow& row) {
+        val rowObject = val::object();
+        rowObject.set("boxes", arrayOf(row.boxes, [&](const drill::Box& box) {
+            val boxObject = val::object();
+            boxObject.set("index", index++);
+            boxObject.set("role", str(drill::roleCaption(box.role)));
+            boxObject.set("title", str(drill::roleTitle(box.role)));
+            boxObject.set("buttonName", str(box.buttonName));
+            boxObject.set("listName", str(box.listName));
+            boxObject.set("hintName", str(box.hintName));
+            boxObject.set("hintCaption", str(box.hintCaption));
+            boxObject.set("candidates", arrayOf(box.candidates, str));
+            boxObject.set("button", buttonOf(box.button));
+            val list = val::object();
+            list.set("x", box.list.x);
+            list.set("y", box.list.y);
+            list.set("width", box.list.width);
+            boxObject.set("list", list);
+            boxObject.set("hintButton", buttonOf(box.hintButton));
+            boxObject.set("spokenList", spokenOf(drill::describeList(exercise, box)));
+            boxObject.set("spokenButton", spokenOf(drill::describeRoleButton(exercise, box)));
+            boxObject.set("spokenHint", spokenOf(drill::describeHintButton(exercise, box)));
+            return boxObject;
+        }));
+        val line = val::object();
+        line.set("name", str(row.messageLine.name));
+        line.set("x", row.messageLine.placement.x);
+        line.set("y", row.messageLine.placement.y);
+        line.set("background", row.messageLine.placement.background);
+        line.set("description", drill::messageLineDescription(exercise, rowIndex++));
+        rowObject.set("messageLine", line);
+        return rowObject;
+    }));
+
+    // In tab order: 正解, 次へ, もどる.
+    val buttons = val::array();
+    buttons.call<void>("push", navigationButtonOf(drill::kAnswerButton, exercise.answer, drill::Trigger::Start));
+    val next = navigationButtonOf(drill::kNextButton, exercise.next, drill::Trigger::Next);
+    next.set("isDefault", exercise.nextIsDefault);
+    buttons.call<void>("push", next);
+    buttons.call<void>("push", navigationButtonOf(drill::kBackButton, exercise.back, drill::Trigger::Back));
+    object.set("buttons", buttons);
+    return object;
+}
+
+val labelOf(const drill::DesignedLabel& label)
+{
+    val object = rectOf(label.rect);
+    object.set("name", str(label.name));
+    object.set("text", str(label.text));
+    object.set("pointSize", label.pointSize);
+    object.set("italic", label.italic);
+    object.set("textColor", label.textColor);
+    object.set("background", label.background ? val(*label.background) : val::null());
+    return object;
+}
+
+val screenDesign(int screen)
+{
+    const drill::ScreenDesign& design = drill::screenDesign(static_cast<drill::ScreenId>(screen));
+    val object = val::object();
+    object.set("screen", screen);
+    object.set("caption", str(design.caption));
+    object.set("clientWidth", design.clientWidth);
+    object.set("clientHeight", design.clientHeight);
+    object.set("background", design.background);
+    object.set("menu", arrayOf(design.menu, [](const drill::DesignedMenuItem& item) {
+        val itemObject = val::object();
+        itemObject.set("name", str(item.name));
+        itemObject.set("caption", str(item.caption));
+        itemObject.set("trigger", str(triggerName(item.trigger)));
+        return itemObject;
+    }));
+    object.set("labels", arrayOf(design.labels, labelOf));
+    object.set("buttons", arrayOf(design.buttons, [](const drill::DesignedButton& button) {
+        val buttonObject = buttonOf(button.design);
+        buttonObject.set("name", str(button.name));
+        buttonObject.set("caption", str(button.caption));
+        buttonObject.set("pointSize", button.pointSize);
+        buttonObject.set("trigger", str(triggerName(button.trigger)));
+        buttonObject.set("isDefault", button.isDefault);
+        buttonObject.set("description", str(button.description));
+        return buttonObject;
+    }));
+    object.set("pictures", arrayOf(design.pictures, [](const drill::DesignedPicture& picture) {
+        val pictureObject = rectOf(picture.rect);
+        pictureObject.set("name", str(picture.name));
+        pictureObject.set("file", str(picture.file));
+        return pictureObject;
+    }));
+    return object;
+}
+
+val actionsOf(const drill::ScreenActions& actions)
+{
+    return arrayOf(actions, [](const drill::ScreenAction& action) {
+        static constexpr std::array<std::string_view, 3> kKinds = {"Open", "BringToFront", "Close"};
+        val object = val::object();
+        object.set("kind", str(kKinds.at(static_cast<std::size_t>(action.kind))));
+        object.set("screen", static_cast<int>(action.screen));
+        return object;
+    });
+}
+
+// The screen flow with screens as numbers (Start 0, exercise n is n, …) and triggers by name.
+class Flow {
+public:
+    val start() const { return actionsOf(m_flow.start()); }
+    val navigate(int from, const std::string& trigger) const
+    {
+        return actionsOf(m_flow.navigate(static_cast<drill::ScreenId>(from), triggerNamed(trigger)));
+    }
+    void opened(int screen) { m_flow.opened(static_cast<drill::ScreenId>(screen)); }
+    void closed(int screen) { m_flow.closed(static_cast<drill::ScreenId>(screen)); }
+    bool isOpen(int screen) const { return m_flow.isOpen(static_cast<drill::ScreenId>(screen)); }
+    int openCount() const { return m_flow.openCount(); }
+    bool shouldQuit() const { return m_flow.shouldQuit(); }
+
+private:
+    drill::ScreenFlow m_flow;
+};
+
+// The live state of one open exercise; boxes by their index in reading order.
+class Session {
+public:
+    explicit Session(int number)
+        : m_exercise(&drill::exerciseByNumber(number))
+        , m_state(*m_exercise)
+    { }
+
+    void choose(int box, int position)
+    {
+        if (position >= 0)
+            m_state.choose(boxAt(*m_exercise, box), static_cast<std::size_t>(position));
+    }
+    std::string chosenText(int box) const { return std::string(m_state.chosenText(boxAt(*m_exercise, box))); }
+    val check(int box) const
+    {
+        static constexpr std::array<std::string_view, 3> kVerdicts = {"Correct", "Wrong", "NothingChosen"};
+        const drill::CheckResult result = m_state.check(boxAt(*m_exercise, box));
+        val object = val::object();
+        object.set("verdict", str(kVerdicts.at(static_cast<std::size_t>(result.verdict))));
+        object.set("text", str(result.feedback.text));
+        object.set("icon", static_cast<int>(result.feedback.icon));
+        object.set("title", str(result.feedback.title));
+        return object;
+    }
+    void showHint(int box) { m_state.showHint(boxAt(*m_exercise, box)); }
+    void showModelAnswer() { m_state.showModelAnswer(); }
+    std::string messageLineText(int row) const { return std::string(m_state.messageLineText(static_cast<std::size_t>(row))); }
+
+private:
+    const drill::Exercise* m_exercise;
+    drill::ExerciseState m_state;
+};
+
+int exerciseCount()
+{
+    return static_cast<int>(drill::course().size());
+}
+
+int exerciseNumber(int screen)
+{
+    return drill::exerciseNumber(static_cast<drill::ScreenId>(screen));
+}
+
+val formName(int screen)
+{
+    return str(drill::formName(static_cast<drill::ScreenId>(screen)));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(drill)
+{
+    using namespace emscripten;
+    function("exerciseCount", &exerciseCount);
+    function("exercise", &exercise);
+    function("screenDesign", &screenDesign);
+    function("exerciseNumber", &exerciseNumber);
+    function("formName", &formName);
+    class_<Flow>("ScreenFlow")
+        .constructor<>()
+        .function("start", &Flow::start)
+        .function("navigate", &Flow::navigate)
+        .function("opened", &Flow::opened)
+        .function("closed", &Flow::closed)
+        .function("isOpen", &Flow::isOpen)
+        .function("openCount", &Flow::openCount)
+        .function("shouldQuit", &Flow::shouldQuit);
+    class_<Session>("ExerciseState")
+        .constructor<int>()
+        .function("choose", &Session::choose)
+        .function("chosenText", &Session::chosenText)
+        .function("check", &Session::check)
+        .function("showHint", &Session::showHint)
+        .function("showModelAnswer", &Session::showModelAnswer)
+        .function("messageLineText", &Session::messageLineText);
+}

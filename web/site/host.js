@@ -1,0 +1,83 @@
+// The one place that carries out the screen flow's actions: it builds, raises and removes the
+// windows, reports every window that opened or closed, and ends the drill when the last is gone.
+
+import { buildScreen } from "./screens.js";
+
+export class ScreenHost {
+  constructor(drill, desk, onLastWindowClosed) {
+    this.drill = drill;
+    this.desk = desk;
+    this.onLastWindowClosed = onLastWindowClosed;
+    this.flow = new drill.ScreenFlow();
+    this.windows = new Map();
+    this.topmost = 0;
+    this.refit = () => this.windows.forEach(({ screen }) => screen.fit());
+    window.addEventListener("resize", this.refit);
+  }
+
+  start() {
+    this.carryOut(this.flow.start());
+  }
+
+  navigate(from, trigger) {
+    this.carryOut(this.flow.navigate(from, trigger));
+  }
+
+  carryOut(actions) {
+    for (const { kind, screen } of actions) {
+      if (kind === "Open") this.open(screen);
+      else if (kind === "BringToFront") this.bringToFront(screen);
+      else this.close(screen);
+    }
+  }
+
+  open(id) {
+    const built = buildScreen(this.drill, id, (trigger) => this.navigate(id, trigger));
+    const { screen } = built;
+    screen.closeBox.addEventListener("click", () => this.close(id));
+    screen.element.addEventListener("pointerdown", () => this.bringToFront(id));
+    this.windows.set(id, built);
+    this.desk.append(screen.element);
+    screen.fit();
+    this.flow.opened(id);
+    this.bringToFront(id);
+    screen.focusFirst();
+  }
+
+  bringToFront(id) {
+    const { screen } = this.windows.get(id);
+    screen.element.style.zIndex = String(++this.topmost);
+    document.title = screen.caption;
+  }
+
+  close(id) {
+    const built = this.windows.get(id);
+    if (!built) return;
+    this.windows.delete(id);
+    built.screen.element.remove();
+    built.dispose();
+    this.flow.closed(id);
+    if (this.flow.shouldQuit()) {
+      this.end();
+      return;
+    }
+    const front = this.frontWindow();
+    if (front && !front.element.contains(document.activeElement)) {
+      this.bringToFront(front.screen);
+      front.focusFirst();
+    }
+  }
+
+  frontWindow() {
+    let front = null;
+    for (const { screen } of this.windows.values())
+      if (!front || Number(screen.element.style.zIndex) > Number(front.element.style.zIndex)) front = screen;
+    return front;
+  }
+
+  end() {
+    window.removeEventListener("resize", this.refit);
+    this.flow.delete();
+    this.onLastWindowClosed();
+  }
+}

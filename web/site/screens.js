@@ -1,0 +1,83 @@
+// One window for any exercise and one for the start, closing and version screens, each built
+// afresh from the design the module holds. Handlers hand what the learner did to the engine and
+// show what it answers.
+
+import { ScreenWindow, describe, showMessage } from "./toolkit.js";
+
+// A second click of a double click lands wherever the first one's move left the pointer: on the
+// next window, perhaps on its own "次へ". Only the first press moves.
+function firstPressOnly(handler) {
+  return (event) => {
+    if (event.detail <= 1) handler();
+  };
+}
+
+function windowOf(drill, design) {
+  return new ScreenWindow({ ...design, name: drill.formName(design.screen) });
+}
+
+export function exerciseScreen(drill, number, navigate) {
+  const exercise = drill.exercise(number);
+  const screen = windowOf(drill, exercise);
+  const state = new drill.ExerciseState(number);
+
+  const prompt = screen.addLabel({ ...exercise.prompt });
+  describe(prompt, null, exercise.prompt.description);
+
+  const lines = [];
+  const refresh = () => lines.forEach((line, row) => screen.setLabelText(line, state.messageLineText(row)));
+  for (const row of exercise.rows) {
+    for (const box of row.boxes) {
+      const list = screen.addList({ name: box.listName, ...box.list }, box.candidates, (position) =>
+        state.choose(box.index, position),
+      );
+      const role = screen.addButton({ name: box.buttonName, caption: box.role, ...box.button }, () =>
+        showMessage(state.check(box.index)),
+      );
+      const hint = screen.addButton({ name: box.hintName, caption: box.hintCaption, ...box.hintButton }, () => {
+        state.showHint(box.index);
+        refresh();
+      });
+      describe(list, box.spokenList.name, box.spokenList.description);
+      describe(role, box.spokenButton.name, box.spokenButton.description);
+      describe(hint, box.spokenHint.name, box.spokenHint.description);
+    }
+    const line = screen.addLabel({ ...row.messageLine, text: "" });
+    line.setAttribute("aria-live", "polite");
+    describe(line, null, row.messageLine.description);
+    lines.push(line);
+  }
+
+  for (const design of exercise.buttons) {
+    const press = design.trigger
+      ? firstPressOnly(() => navigate(design.trigger))
+      : () => {
+          state.showModelAnswer();
+          refresh();
+        };
+    const button = screen.addButton(design, press);
+    describe(button, design.caption, design.description);
+    if (design.isDefault) screen.setDefaultButton(button);
+  }
+  return { screen, dispose: () => state.delete() };
+}
+
+export function designedScreen(drill, id, navigate) {
+  const design = drill.screenDesign(id);
+  const screen = windowOf(drill, design);
+  for (const item of design.menu) screen.addMenuItem(item, () => navigate(item.trigger));
+  for (const label of design.labels) screen.addLabel(label);
+  for (const picture of design.pictures) screen.addPicture(picture);
+  for (const control of design.buttons) {
+    const button = screen.addButton(control, firstPressOnly(() => navigate(control.trigger)));
+    describe(button, control.caption, control.description);
+    if (control.isDefault) screen.setDefaultButton(button);
+  }
+  return { screen, dispose: () => {} };
+}
+
+// Builds the window of any screen afresh.
+export function buildScreen(drill, id, navigate) {
+  const number = drill.exerciseNumber(id);
+  return number > 0 ? exerciseScreen(drill, number, navigate) : designedScreen(drill, id, navigate);
+}

@@ -1,0 +1,265 @@
+// The thin layer over the page's own elements that every screen builds with. Each mapping from
+// the designed units (twips, COLORREF, the designed font) to CSS is written here once.
+
+const TWIPS_PER_PIXEL = 15;
+// A drop-down list's closed height follows from its font; with the designed font it is 360 twips.
+const LIST_HEIGHT = 360;
+// Room left around a window that has to be scaled down to fit the viewport.
+const VIEWPORT_MARGIN = 8;
+
+export function px(twips) {
+  return Math.round(twips / TWIPS_PER_PIXEL);
+}
+
+// 0x00BBGGRR, blue in the high byte, as the Windows API writes colours.
+export function cssColor(colorRef) {
+  const hex = (shift) => ((colorRef >> shift) & 0xff).toString(16).padStart(2, "0");
+  return `#${hex(0)}${hex(8)}${hex(16)}`;
+}
+
+function place(element, { x, y, width, height }) {
+  element.style.left = `${px(x)}px`;
+  element.style.top = `${px(y)}px`;
+  if (width) element.style.width = `${px(width)}px`;
+  if (height) element.style.height = `${px(height)}px`;
+}
+
+function fontOf(element, pointSize, italic) {
+  if (pointSize) element.style.fontSize = `${pointSize}pt`;
+  if (italic) element.style.fontStyle = "italic";
+}
+
+let describedCount = 0;
+
+// What assistive technology says of a control: its name, and a description it refers to.
+export function describe(element, name, description) {
+  if (name) element.setAttribute("aria-label", name);
+  if (!description) return;
+  const note = document.createElement("span");
+  note.id = `description-${++describedCount}`;
+  note.hidden = true;
+  note.textContent = description;
+  element.after(note);
+  element.setAttribute("aria-describedby", note.id);
+}
+
+// The underlined mnemonic letter of a caption such as "閉じる(&C)", and the caption without "&".
+export function mnemonicOf(caption) {
+  const at = caption.indexOf("&");
+  if (at < 0 || at + 1 >= caption.length) return { key: null, before: caption, letter: "", after: "" };
+  return {
+    key: caption[at + 1].toLowerCase(),
+    before: caption.slice(0, at),
+    letter: caption[at + 1],
+    after: caption.slice(at + 2),
+  };
+}
+
+// A top-level window of one screen: a caption bar with a close box, an optional menu bar, and a
+// client area of exactly the designed size in its designed colour.
+export class ScreenWindow {
+  constructor({ screen, name, caption, clientWidth, clientHeight, background }) {
+    this.screen = screen;
+    this.caption = caption;
+    this.defaultButton = null;
+    this.menuKeys = new Map();
+
+    this.element = document.createElement("section");
+    this.element.className = "window";
+    this.element.id = name;
+    this.element.tabIndex = -1;
+    this.element.dataset.screen = String(screen);
+
+    const bar = document.createElement("div");
+    bar.className = "caption-bar";
+    const title = document.createElement("span");
+    title.className = "caption";
+    title.id = `${name}-caption`;
+    title.textContent = caption;
+    this.closeBox = document.createElement("button");
+    this.closeBox.type = "button";
+    this.closeBox.className = "close-box";
+    this.closeBox.tabIndex = -1;
+    this.closeBox.textContent = "✕";
+    this.closeBox.setAttribute("aria-label", "閉じる");
+    bar.append(title, this.closeBox);
+    this.element.setAttribute("aria-labelledby", title.id);
+
+    this.client = document.createElement("div");
+    this.client.className = "client";
+    this.client.style.width = `${px(clientWidth)}px`;
+    this.client.style.height = `${px(clientHeight)}px`;
+    this.client.style.background = cssColor(background);
+
+    this.element.append(bar, this.client);
+    this.element.addEventListener("keydown", (event) => this.keyDown(event));
+  }
+
+  // A top-level menu item without sub-items; Alt and its mnemonic letter choose it.
+  addMenuItem({ name, caption }, onChoose) {
+    if (!this.menuBar) {
+      this.menuBar = document.createElement("div");
+      this.menuBar.className = "menu-bar";
+      this.menuBar.setAttribute("role", "menubar");
+      this.client.before(this.menuBar);
+    }
+    const item = document.createElement("button");
+    item.type = "button";
+    item.className = "menu-item";
+    item.id = name;
+    item.tabIndex = -1;
+    item.setAttribute("role", "menuitem");
+    const { key, before, letter, after } = mnemonicOf(caption);
+    const underlined = document.createElement("u");
+    underlined.textContent = letter;
+    item.append(before, underlined, after);
+    item.setAttribute("aria-label", before + letter + after);
+    if (key) {
+      item.setAttribute("aria-keyshortcuts", `Alt+${letter.toUpperCase()}`);
+      this.menuKeys.set(key, item);
+    }
+    item.addEventListener("click", onChoose);
+    this.menuBar.append(item);
+    return item;
+  }
+
+  addLabel({ name, text, x, y, width, height, pointSize, italic, textColor, background }) {
+    const label = document.createElement("div");
+    label.className = width && height ? "label fixed" : "label";
+    label.id = name;
+    place(label, { x, y, width, height });
+    fontOf(label, pointSize, italic);
+    label.style.color = cssColor(textColor ?? 0);
+    if (background !== null && background !== undefined) label.style.background = cssColor(background);
+    this.setLabelText(label, text ?? "");
+    this.client.append(label);
+    return label;
+  }
+
+  // A label created without text is a 105 × 240 block of its colour until it gets one; then its
+  // size follows its one-line text.
+  setLabelText(label, text) {
+    label.textContent = text;
+    const empty = text === "";
+    label.style.width = empty ? `${px(105)}px` : label.classList.contains("fixed") ? label.style.width : "";
+    label.style.height = empty ? `${px(240)}px` : label.classList.contains("fixed") ? label.style.height : "";
+  }
+
+  addButton({ name, caption, x, y, width, height, background, pointSize }, onClick) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "push-button";
+    button.id = name;
+    button.textContent = caption;
+    place(button, { x, y, width, height });
+    fontOf(button, pointSize);
+    button.style.background = cssColor(background);
+    button.addEventListener("click", onClick);
+    this.client.append(button);
+    return button;
+  }
+
+  // The button that Enter presses when the focus is on no other button.
+  setDefaultButton(button) {
+    this.defaultButton?.classList.remove("default");
+    this.defaultButton = button;
+    button.classList.add("default");
+  }
+
+  // A drop-down list of fixed entries that starts with nothing chosen and an empty face.
+  addList({ name, x, y, width }, entries, onChoose) {
+    const list = document.createElement("select");
+    list.className = "list";
+    list.id = name;
+    place(list, { x, y, width, height: LIST_HEIGHT });
+    for (const entry of entries) list.add(new Option(entry, entry));
+    list.selectedIndex = -1;
+    list.addEventListener("change", () => onChoose(list.selectedIndex));
+    this.client.append(list);
+    return list;
+  }
+
+  addPicture({ name, x, y, width, height, file }) {
+    const picture = document.createElement("img");
+    picture.className = "picture";
+    picture.id = name;
+    picture.src = file;
+    picture.alt = "";
+    place(picture, { x, y, width, height });
+    this.client.append(picture);
+    return picture;
+  }
+
+  // The controls in their tab order: the page's order is the designed order.
+  focusFirst() {
+    const first = this.client.querySelector("select, button");
+    (first ?? this.element).focus();
+  }
+
+  keyDown(event) {
+    if (event.altKey && !event.ctrlKey && !event.metaKey) {
+      const item = this.menuKeys.get(event.key.toLowerCase());
+      if (item) {
+        event.preventDefault();
+        item.click();
+        return;
+      }
+    }
+    // As on Windows: Enter presses the button that has the focus, otherwise the default button.
+    if (event.key === "Enter" && !event.repeat) {
+      const focused = document.activeElement;
+      if (focused instanceof HTMLButtonElement && this.element.contains(focused)) return;
+      if (this.defaultButton) {
+        event.preventDefault();
+        this.defaultButton.click();
+      }
+    }
+  }
+
+  // Scales the whole window down, never reflowing it, where the viewport is smaller.
+  fit() {
+    const width = this.element.offsetWidth;
+    const height = this.element.offsetHeight;
+    const scale = Math.min(
+      1,
+      (window.innerWidth - 2 * VIEWPORT_MARGIN) / width,
+      (window.innerHeight - 2 * VIEWPORT_MARGIN) / height,
+    );
+    this.element.style.setProperty("--scale", String(Math.max(scale, 0.1)));
+  }
+}
+
+// The icons of the four kinds of message, with the values of the Windows message-box styles.
+const ICONS = {
+  0x10: { file: "icon-error.svg", label: "エラー" },
+  0x20: { file: "icon-question.svg", label: "問い合わせ" },
+  0x30: { file: "icon-warning.svg", label: "警告" },
+  0x40: { file: "icon-information.svg", label: "情報" },
+};
+
+// Every message of the page goes through here: a modal dialog with its title, text and icon and
+// one OK button. Nothing else on the page can be used while it is open; OK, Enter and Escape
+// close it, and the focus goes back to the control that opened it.
+export function showMessage({ text, title, icon }) {
+  const dialog = document.getElementById("message");
+  const opener = document.activeElement;
+  document.getElementById("message-title").textContent = title;
+  document.getElementById("message-text").textContent = text;
+  const image = document.getElementById("message-icon");
+  const kind = ICONS[icon] ?? ICONS[0x40];
+  image.src = kind.file;
+  image.alt = kind.label;
+  dialog.dataset.icon = String(icon);
+  return new Promise((resolve) => {
+    dialog.addEventListener(
+      "close",
+      () => {
+        if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+        resolve();
+      },
+      { once: true },
+    );
+    dialog.showModal();
+    document.getElementById("message-ok").focus();
+  });
+}
