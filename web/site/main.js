@@ -1,0 +1,4 @@
+import createDrill from './drill.mjs';
+
+const drill = await createDrill();
+document.getElementById('count').textContent = String(drill.exerciseCount());
