@@ -13,6 +13,11 @@ DEB_PACKAGES=(dpkg-dev file xvfb xauth)
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
 # strace: the test that the program reaches nothing outside memory.
 TEST_PACKAGES+=(strace)
+# The web edition: the build (emscripten, whose tools run on node), its server (node) and its
+# browser tests (Chromium). Debian's nodejs and npm only where no node is installed: another node
+# brings its own npm, which Debian's npm would conflict with.
+WEB_PACKAGES=(cmake ninja-build emscripten chromium)
+command -v node >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 
 die() {
     printf '%s\n' "$*" >&2
@@ -39,4 +44,19 @@ ensure_packages() {
         || die "apt-get update failed; check the network and the package sources, then try again."
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" \
         || die "Could not install: ${missing[*]}. Install them by hand, then try again."
+}
+
+# Installs the npm packages of a folder from its package-lock.json (npm ci) when its node_modules is
+# missing or older than the lockfile.
+ensure_node_modules() {
+    local dir=$1
+    if [ -d "$dir/node_modules" ] && [ ! "$dir/package-lock.json" -nt "$dir/node_modules" ]; then
+        return 0
+    fi
+    command -v npm >/dev/null 2>&1 \
+        || die "npm is missing: install the npm of this machine's node, then try again."
+    echo "Installing the npm packages of $dir"
+    (cd "$dir" && npm ci --no-audit --no-fund) \
+        || die "npm ci failed in $dir; check the network, then try again."
+    touch "$dir/node_modules"
 }

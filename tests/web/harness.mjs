@@ -1,0 +1,102 @@
+// The browser tests' harness: serves the built site on 127.0.0.1 and drives Debian's Chromium,
+// headless, through puppeteer-core.
+//
+//   const site = await openSite();          // in before()
+//   const page = await site.newPage();      // a fresh page, in a browser context of its own
+//   page.outsideRequests                    // every request that left the site, blocked
+//   await site.close();                     // in after(): the browser, the server, the profile
+//
+// The site's folder is DRILL_WEB_SITE (set by CTest) or build/web/site; the browser is CHROMIUM or
+// the first chromium on PATH.
+import { accessSync, constants, existsSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+async function loadPuppeteer() {
+    try {
+        return (await import('puppeteer-core')).default;
+    } catch (error) {
+        throw new Error(`puppeteer-core is not installed: run "npm ci" in ${here} (${error.message})`);
+    }
+}
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+        const candidate = path.join(dir || '.', 'chromium');
+        try {
+            accessSync(candidate, constants.X_OK);
+            return candidate;
+        } catch {
+            // not in this folder
+        }
+    }
+    throw new Error('No chromium on PATH; install Debian\'s package chromium or set CHROMIUM.');
+}
+
+function siteFolder() {
+    const folder = process.env.DRILL_WEB_SITE ?? path.join(here, '../../build/web/site');
+    if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'drill.mjs'))) {
+        throw new Error(`No built site in ${folder}: build it with "cmake --build --preset web".`);
+    }
+    return folder;
+}
+
+export async function openSite() {
+    const folder = siteFolder();
+    const puppeteer = await loadPuppeteer();
+    const { server, url } = await serve(folder, 0);
+    const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
+    const args = [
+        '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox cannot start as root.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    let browser;
+    try {
+        browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, pipe: true, args });
+    } catch (error) {
+        server.close();
+        await rm(profile, { recursive: true, force: true });
+        throw error;
+    }
+    const origin = new URL(url).origin;
+
+    return {
+        url,
+        browser,
+        // A fresh page in a browser context of its own: no storage, cache or history shared with
+        // another test. Requests to anywhere but the site are blocked and kept in outsideRequests.
+        async newPage() {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            // Everything comes from this machine: a wait that takes longer has failed.
+            page.setDefaultTimeout(10_000);
+            page.outsideRequests = [];
+            await page.setRequestInterception(true);
+            page.on('request', (request) => {
+                const target = request.url();
+                if (target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin) {
+                    request.continue();
+                } else {
+                    page.outsideRequests.push(target);
+                    request.abort('blockedbyclient');
+                }
+            });
+            return page;
+        },
+        async close() {
+            await browser.close();
+            server.closeAllConnections();
+            await new Promise((done) => server.close(done));
+            await rm(profile, { recursive: true, force: true });
+        },
+    };
+}

@@ -1,0 +1,27 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openSite } from './harness.mjs';
+
+let site;
+before(async () => {
+    site = await openSite();
+});
+after(() => site?.close());
+
+test('the page loads the module, shows the course of twelve and reaches nothing outside', async () => {
+    const page = await site.newPage();
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    page.on('requestfailed', (request) => failures.push(`${request.url()}: ${request.failure()?.errorText}`));
+    await page.goto(site.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('count')?.textContent !== '');
+    assert.equal(await page.$eval('#count', (element) => element.textContent), '12');
+    assert.deepEqual(failures, []);
+    assert.deepEqual(page.outsideRequests, []);
+
+    // The guard itself: a request to another address is stopped and recorded.
+    const outside = 'http://127.0.0.2:9/';
+    const result = await page.evaluate((target) => fetch(target).then(() => 'sent', () => 'blocked'), outside);
+    assert.equal(result, 'blocked');
+    assert.deepEqual(page.outsideRequests, [outside]);
+});
