@@ -3,6 +3,7 @@
 //
 //   const site = await openSite();          // in before()
 //   const page = await site.newPage();      // a fresh page, in a browser context of its own
+//   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
 //   page.outsideRequests                    // every request that left the site, blocked
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
@@ -74,7 +75,8 @@ export async function openSite() {
         browser,
         // A fresh page in a browser context of its own: no storage, cache or history shared with
         // another test. Requests to anywhere but the site are blocked and kept in outsideRequests.
-        async newPage() {
+        // Paths named in `failing` answer 404, as from a server that lacks them.
+        async newPage({ failing = [] } = {}) {
             const context = await browser.createBrowserContext();
             const page = await context.newPage();
             // Everything comes from this machine: a wait that takes longer has failed.
@@ -83,7 +85,9 @@ export async function openSite() {
             await page.setRequestInterception(true);
             page.on('request', (request) => {
                 const target = request.url();
-                if (target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin) {
+                if (failing.includes(new URL(target).pathname)) {
+                    request.respond({ status: 404, contentType: 'text/plain', body: 'Not found' });
+                } else if (target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin) {
                     request.continue();
                 } else {
                     page.outsideRequests.push(target);

@@ -8,14 +8,14 @@ before(async () => {
 });
 after(() => site?.close());
 
-test('the page loads the module, shows the course of twelve and reaches nothing outside', async () => {
+test('the page loads the module, opens the start screen and reaches nothing outside', async () => {
     const page = await site.newPage();
     const failures = [];
     page.on('pageerror', (error) => failures.push(error.message));
     page.on('requestfailed', (request) => failures.push(`${request.url()}: ${request.failure()?.errorText}`));
     await page.goto(site.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.getElementById('count')?.textContent !== '');
-    assert.equal(await page.$eval('#count', (element) => element.textContent), '12');
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    assert.deepEqual(await page.$$eval('.window', (windows) => windows.map((w) => w.id)), ['Form1']);
     assert.deepEqual(failures, []);
     assert.deepEqual(page.outsideRequests, []);
 

@@ -1,0 +1,97 @@
+// What a screen reader meets, read from Chromium's own accessibility tree.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openSite } from './harness.mjs';
+import { askEngine, goToExercise, openDrill, press } from './drill_page.mjs';
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+async function accessibleNodes(page) {
+    const session = await page.createCDPSession();
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    await session.detach();
+    return nodes.filter((node) => !node.ignored).map((node) => ({
+        role: node.role?.value,
+        name: node.name?.value ?? '',
+        description: node.description?.value ?? '',
+        live: node.properties?.find((p) => p.name === 'live')?.value.value,
+    }));
+}
+
+function find(nodes, role, name) {
+    const node = nodes.find((n) => n.role === role && n.name === name);
+    assert.ok(node, `a ${role} named "${name}"; there are: ${nodes.filter((n) => n.role === role).map((n) => n.name).join(' | ')}`);
+    return node;
+}
+
+test('the start screen', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const nodes = await accessibleNodes(page);
+    find(nodes, 'region', '１．ｂｅ動詞を使った文');
+    assert.equal(find(nodes, 'button', 'Start!!').description, '練習問題を始めます。');
+    await page.close();
+});
+
+for (const number of [1, 3]) {
+    test(`exercise ${number}: every control named as on the desktop`, async () => {
+        const page = await site.newPage();
+        await openDrill(site, page);
+        await goToExercise(page, number);
+        const nodes = await accessibleNodes(page);
+        const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+        find(nodes, 'region', exercise.caption);
+        for (const row of exercise.rows) {
+            for (const box of row.boxes) {
+                assert.equal(find(nodes, 'combobox', box.spokenList.name).description, box.spokenList.description);
+                assert.equal(find(nodes, 'button', box.spokenButton.name).description, box.spokenButton.description);
+                assert.equal(find(nodes, 'button', box.spokenHint.name).description, box.spokenHint.description);
+            }
+        }
+        for (const button of exercise.buttons)
+            assert.equal(find(nodes, 'button', button.caption).description, button.description);
+        const lines = nodes.filter((n) => n.live === 'polite');
+        assert.deepEqual(lines.map((n) => n.description), exercise.rows.map((row) => row.messageLine.description));
+        await page.close();
+    });
+}
+
+test('the names a learner hears, word for word', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 3);
+    const nodes = await accessibleNodes(page);
+    find(nodes, 'combobox', '1行目のＶボックス（1/4）の語句');
+    assert.equal(find(nodes, 'combobox', '2行目のＳボックス（3/5）の語句').description,
+        '英文のこの位置に入る語句を一覧から選びます。');
+    assert.equal(find(nodes, 'button', 'ヒントS2：2行目のＳボックス（3/5）のヒント').description,
+        'ヒントを2行目のメッセージ欄に表示します。');
+    await page.close();
+});
+
+test('a check\'s message is an alert dialog named by its title', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 1);
+    await press(page, '#cmdS');
+    const nodes = await accessibleNodes(page);
+    assert.equal(find(nodes, 'alertdialog', 'Ｓボックス').description, '語句を選択してください');
+    find(nodes, 'button', 'OK');
+    await page.close();
+});
+
+test('the closing screen\'s menu items with their access keys', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 12);
+    await press(page, '#cmdNext');
+    const nodes = await accessibleNodes(page);
+    find(nodes, 'menubar', '');
+    find(nodes, 'menuitem', '閉じる(C)');
+    find(nodes, 'menuitem', 'バージョン情報(A)');
+    assert.deepEqual(await page.$$eval('.menu-item', (items) => items.map((i) => i.getAttribute('aria-keyshortcuts'))),
+        ['Alt+C', 'Alt+A']);
+    await page.close();
+});

@@ -1,0 +1,61 @@
+// What a learner may do that the drill must survive: clicks under an open message, a double
+// press of 次へ, a module that does not load.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openSite } from './harness.mjs';
+import { goToExercise, openDrill, openWindows, press, shownMessage } from './drill_page.mjs';
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+async function centreOf(page, selector) {
+    return page.$eval(selector, (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    });
+}
+
+test('while a message is open, nothing else on the page takes a click or a key', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 1);
+    const next = await centreOf(page, '#cmdNext');
+    const close = await centreOf(page, '#Form2 .close-box');
+    await press(page, '#cmdS');
+    await page.mouse.click(...next);
+    await page.mouse.click(...close);
+    assert.deepEqual(await openWindows(page), ['Form2']);
+    assert.equal((await shownMessage(page))?.title, 'Ｓボックス', 'the message is still open');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('dialog')?.id), 'message',
+        'the focus stays in the message');
+    await page.close();
+});
+
+test('two quick presses of 次へ move one screen', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 1);
+    await page.mouse.click(...(await centreOf(page, '#cmdNext')), { count: 2 });
+    assert.deepEqual(await openWindows(page), ['Form3']);
+    // Two clicks handed to the same button before the first one's move is drawn.
+    await page.$eval('#cmdNext', (button) => { button.click(); button.click(); });
+    assert.deepEqual(await openWindows(page), ['Form4']);
+    await page.close();
+});
+
+test('a page whose module does not load says so in one sentence', async () => {
+    for (const failing of ['/drill.wasm', '/drill.mjs']) {
+        const page = await site.newPage({ failing: [failing] });
+        await page.setViewport({ width: 1280, height: 900 });
+        await page.goto(site.url);
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), 'failed');
+        const shown = await page.$eval('#load-error', (e) => ({ hidden: e.hidden, text: e.textContent }));
+        assert.equal(shown.hidden, false, `without ${failing} the page says why`);
+        assert.match(shown.text, /^[^。]+。$/u);
+        assert.deepEqual(await openWindows(page), [], 'and shows no half a screen');
+        await page.close();
+    }
+});

@@ -1,0 +1,127 @@
+// What the browser tests do with the drill's page: open it, press its controls as a learner
+// does, read what it shows, and ask a module of their own what the engine says should be there.
+
+export async function openDrill(site, page) {
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(site.url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+}
+
+// The screens whose windows are open, by form name, frontmost last.
+export function openWindows(page) {
+    return page.$$eval('.window', (windows) =>
+        windows.sort((a, b) => Number(a.style.zIndex) - Number(b.style.zIndex)).map((w) => w.id));
+}
+
+// A real mouse click in the middle of a control.
+export async function press(page, selector) {
+    await page.click(selector);
+}
+
+export async function choose(page, listSelector, position) {
+    await page.$eval(listSelector, (list, at) => {
+        list.selectedIndex = at;
+        list.dispatchEvent(new Event('change', { bubbles: true }));
+    }, position);
+}
+
+// The message dialog as it shows, or null when it is closed.
+export function shownMessage(page) {
+    return page.evaluate(() => {
+        const dialog = document.getElementById('message');
+        if (!dialog.open) return null;
+        return {
+            title: document.getElementById('message-title').textContent,
+            text: document.getElementById('message-text').textContent,
+            icon: Number(dialog.dataset.icon),
+            iconFile: document.getElementById('message-icon').getAttribute('src'),
+            focused: document.activeElement?.id,
+        };
+    });
+}
+
+export async function answerMessage(page) {
+    await page.click('#message-ok');
+    await page.waitForFunction(() => !document.getElementById('message').open);
+}
+
+// Runs `body(drill, ...args)` in the page with a module of the test's own, apart from the page's:
+// what the engine says, computed without the page.
+export function askEngine(page, body, ...args) {
+    return page.evaluate(
+        async (source, values) => {
+            globalThis.testEngine ??= await (await import('./drill.mjs')).default();
+            return new Function('drill', 'args', `return (${source})(drill, ...args);`)(globalThis.testEngine, values);
+        },
+        body.toString(),
+        args,
+    );
+}
+
+// A right and a wrong position in a box's list, and the three dialogs of a check, as the engine
+// judges them.
+export function verdictsOf(page, number, boxIndex) {
+    return askEngine(
+        page,
+        (drill, n, index) => {
+            const box = drill.exercise(n).rows.flatMap((row) => row.boxes)[index];
+            const state = new drill.ExerciseState(n);
+            const nothing = state.check(index);
+            let right = -1;
+            let wrong = -1;
+            for (let at = 0; at < box.candidates.length; ++at) {
+                state.choose(index, at);
+                const { verdict } = state.check(index);
+                if (verdict === 'Correct' && right < 0) right = at;
+                if (verdict === 'Wrong' && wrong < 0) wrong = at;
+            }
+            state.choose(index, wrong);
+            const wrongCheck = state.check(index);
+            state.choose(index, right);
+            const rightCheck = state.check(index);
+            state.delete();
+            return { right, wrong, nothing, wrongCheck, rightCheck };
+        },
+        number,
+        boxIndex,
+    );
+}
+
+// Where a control sits in its window's client area, and how it is drawn.
+export function drawn(page, selector) {
+    return page.$eval(selector, (element) => {
+        const client = element.closest('.client').getBoundingClientRect();
+        const box = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return {
+            x: box.left - client.left,
+            y: box.top - client.top,
+            width: box.width,
+            height: box.height,
+            background: style.backgroundColor,
+            color: style.color,
+            fontWeight: style.fontWeight,
+            fontSize: style.fontSize,
+            fontStyle: style.fontStyle,
+            fontFamily: style.fontFamily,
+            text: element.tagName === 'SELECT' ? '' : element.textContent,
+        };
+    });
+}
+
+// Designed units, converted here apart from the page so that a fault in its mapping shows.
+export const px = (twips) => twips / 15;
+export function rgb(colorRef) {
+    return `rgb(${colorRef & 0xff}, ${(colorRef >> 8) & 0xff}, ${(colorRef >> 16) & 0xff})`;
+}
+
+export function near(actual, expected, what) {
+    if (Math.abs(actual - expected) > 1) throw new Error(`${what}: ${actual} px, designed ${expected} px`);
+}
+
+// Presses "Start!!" and "次へ" until exercise n is open.
+export async function goToExercise(page, number) {
+    await press(page, '#Command1');
+    for (let n = 1; n < number; ++n) await press(page, '#cmdNext');
+    await page.waitForFunction((form) => document.getElementById(form), {}, `Form${number + 1}`);
+}

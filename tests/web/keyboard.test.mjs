@@ -1,0 +1,127 @@
+// The drill from the keyboard alone: the designed tab order and first focus, Enter on the focused
+// or the default button, the message dialog's focus, Escape, and the menu's access keys.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openSite } from './harness.mjs';
+import { askEngine, goToExercise, openDrill, openWindows, shownMessage, verdictsOf } from './drill_page.mjs';
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+const focused = (page) => page.evaluate(() => document.activeElement?.id);
+const lineText = (page, name) => page.$eval(`#${name}`, (e) => e.textContent);
+
+test('exercise 1 worked through from key presses alone', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    assert.equal(await focused(page), 'Command1', 'Start!! has the focus');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await openWindows(page), ['Form2']);
+
+    const exercise = await askEngine(page, (drill) => drill.exercise(1));
+    const boxes = exercise.rows.flatMap((row) => row.boxes);
+    const order = [...boxes.flatMap((box) => [box.listName, box.buttonName, box.hintName]), 'cmdGo', 'cmdNext', 'Command1'];
+    const visited = [await focused(page)];
+    for (let i = 1; i < order.length; ++i) {
+        await page.keyboard.press('Tab');
+        visited.push(await focused(page));
+    }
+    assert.deepEqual(visited, order, 'the designed tab order, from the first control');
+
+    for (const box of boxes) {
+        const { right, rightCheck, wrongCheck } = await verdictsOf(page, 1, box.index);
+        await page.focus(`#${box.listName}`);
+        // The first arrow press chooses the first entry of a list that shows nothing.
+        for (let i = 0; i <= right; ++i) await page.keyboard.press('ArrowDown');
+        assert.equal(await page.$eval(`#${box.listName}`, (list) => list.selectedIndex), right);
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), box.buttonName);
+        await page.keyboard.press('Enter');
+        const message = await shownMessage(page);
+        assert.equal(message.text, rightCheck.text);
+        assert.equal(message.focused, 'message-ok', 'OK has the focus');
+        await page.keyboard.press('Enter');
+        assert.equal(await shownMessage(page), null, 'Enter closes the message');
+        assert.equal(await focused(page), box.buttonName, 'the focus is back on the button');
+
+        await page.focus(`#${box.listName}`);
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Space');
+        assert.equal((await shownMessage(page)).text, right === 0 ? rightCheck.text : wrongCheck.text);
+        await page.keyboard.press('Escape');
+        assert.equal(await shownMessage(page), null, 'Escape closes the message');
+        assert.equal(await focused(page), box.buttonName);
+
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        assert.notEqual(await lineText(page, 'lblMessage'), '', `${box.hintName} shows a hint`);
+    }
+    await page.focus('#cmdGo');
+    await page.keyboard.press('Enter');
+    assert.equal([...await lineText(page, 'lblMessage')].length, 63, 'the model answer');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await openWindows(page), ['Form3']);
+    await page.close();
+});
+
+describe('Enter on a list presses the default button where one is designed', () => {
+    for (let number = 1; number <= 12; ++number) {
+        test(`exercise ${number}`, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await goToExercise(page, number);
+            const hasDefault = await askEngine(page, (drill, n) => drill.exercise(n).buttons.some((b) => b.isDefault), number);
+            assert.equal(hasDefault, number === 2 || number === 3);
+            assert.match(await focused(page), /^cbo/, 'the first list has the focus');
+            await page.keyboard.press('Enter');
+            assert.deepEqual(await openWindows(page), [`Form${hasDefault ? number + 2 : number + 1}`]);
+            await page.close();
+        });
+    }
+});
+
+test('the closing screen\'s menu by its access keys', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 12);
+    await page.keyboard.press('Enter'); // no default button: nothing moves
+    await page.focus('#cmdNext');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await openWindows(page), ['Form14']);
+    const underlined = await page.$$eval('#Form14 .menu-item u', (letters) => letters.map((u) => u.textContent));
+    assert.deepEqual(underlined, ['C', 'A']);
+
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Alt');
+    assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
+
+    await page.focus('#Form14');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Alt');
+    assert.deepEqual(await openWindows(page), ['Form15']);
+    await page.close();
+});
+
+test('in exercise 2, Enter on a focused button presses that button, and a held Enter moves once', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await goToExercise(page, 2);
+    await page.focus('#cmdS');
+    await page.keyboard.press('Enter');
+    assert.equal((await shownMessage(page))?.title, 'Ｓボックス');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await openWindows(page), ['Form3']);
+
+    await page.focus('#cboS');
+    await page.keyboard.down('Enter');
+    await page.keyboard.down('Enter'); // the key's auto-repeat
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.deepEqual(await openWindows(page), ['Form4'], 'exercise 3, whose 次へ is the default too');
+    await page.close();
+});

@@ -1,0 +1,218 @@
+// Every screen as designed, from the module's own data: places, sizes, colours, fonts and texts,
+// the lists' entries, every box's three verdicts, its hint and the model answers.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openSite } from './harness.mjs';
+import {
+    answerMessage, askEngine, choose, drawn, goToExercise, near, openDrill, press, px, rgb,
+    shownMessage, verdictsOf,
+} from './drill_page.mjs';
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+function assertPlaced(actual, design, what) {
+    near(actual.x, px(design.x), `${what} x`);
+    near(actual.y, px(design.y), `${what} y`);
+    if (design.width) near(actual.width, px(design.width), `${what} width`);
+    if (design.height) near(actual.height, px(design.height), `${what} height`);
+}
+
+function assertDesignedFont(actual, what, pointSize = 12, italic = false) {
+    assert.equal(actual.fontWeight, '700', `${what} is bold`);
+    assert.equal(actual.fontSize, `${(pointSize * 4) / 3}px`, `${what} size`);
+    assert.equal(actual.fontStyle, italic ? 'italic' : 'normal', `${what} slant`);
+    assert.match(actual.fontFamily, /^"ＭＳ Ｐゴシック", "MS PGothic", IPAPGothic, /, `${what} face`);
+}
+
+async function assertClient(page, form, design) {
+    const client = await page.$eval(`#${form} .client`, (element) => {
+        const box = element.getBoundingClientRect();
+        return { width: box.width, height: box.height, background: getComputedStyle(element).backgroundColor };
+    });
+    near(client.width, px(design.clientWidth), `${form} client width`);
+    near(client.height, px(design.clientHeight), `${form} client height`);
+    assert.equal(client.background, rgb(design.background), `${form} background`);
+    assert.equal(await page.title(), design.caption, `${form} document title`);
+    assert.equal(await page.$eval(`#${form} .caption`, (e) => e.textContent), design.caption);
+}
+
+describe('every exercise as designed', () => {
+    for (let number = 1; number <= 12; ++number) {
+        test(`exercise ${number}`, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await goToExercise(page, number);
+            const form = `Form${number + 1}`;
+            const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+            assert.deepEqual(await page.$$eval('.window', (w) => w.map((e) => e.id)), [form], 'one window');
+            await assertClient(page, form, exercise);
+
+            const prompt = await drawn(page, `#${form} #Label1`);
+            assertPlaced(prompt, exercise.prompt, 'prompt');
+            assert.equal(prompt.text, exercise.prompt.text);
+            assert.equal(prompt.background, rgb(exercise.prompt.background));
+            assertDesignedFont(prompt, 'prompt');
+
+            for (const row of exercise.rows) {
+                for (const box of row.boxes) {
+                    const button = await drawn(page, `#${box.buttonName}`);
+                    assertPlaced(button, box.button, box.buttonName);
+                    assert.equal(button.background, rgb(box.button.background), `${box.buttonName} colour`);
+                    assert.equal(button.text, box.role);
+                    assertDesignedFont(button, box.buttonName);
+
+                    const list = await drawn(page, `#${box.listName}`);
+                    assertPlaced(list, { ...box.list, height: 360 }, box.listName);
+                    const entries = await page.$eval(`#${box.listName}`, (select) => ({
+                        options: [...select.options].map((option) => option.text),
+                        chosen: select.selectedIndex,
+                    }));
+                    assert.deepEqual(entries.options, box.candidates, `${box.listName} entries in order`);
+                    assert.equal(entries.chosen, -1, `${box.listName} starts with nothing chosen`);
+
+                    const hint = await drawn(page, `#${box.hintName}`);
+                    assertPlaced(hint, box.hintButton, box.hintName);
+                    assert.equal(hint.background, rgb(box.hintButton.background), `${box.hintName} colour`);
+                    assert.equal(hint.text, box.hintCaption);
+                }
+                // Until it gets a text, a message line is a 105 × 240 block of its colour.
+                const line = await drawn(page, `#${row.messageLine.name}`);
+                assertPlaced(line, { ...row.messageLine, width: 105, height: 240 }, row.messageLine.name);
+                assert.equal(line.background, rgb(row.messageLine.background));
+                assert.equal(line.text, '');
+            }
+            for (const design of exercise.buttons) {
+                const button = await drawn(page, `#${form} #${design.name}`);
+                assertPlaced(button, design, design.name);
+                assert.equal(button.background, rgb(design.background), `${design.name} colour`);
+                assert.equal(button.text, design.caption);
+            }
+            await page.close();
+        });
+    }
+});
+
+describe('every box judged, hinted and answered as the engine says', () => {
+    for (let number = 1; number <= 12; ++number) {
+        test(`exercise ${number}`, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await goToExercise(page, number);
+            const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+            for (const [row, { boxes, messageLine }] of exercise.rows.entries()) {
+                for (const box of boxes) {
+                    const verdicts = await verdictsOf(page, number, box.index);
+                    assert.ok(verdicts.right >= 0 && verdicts.wrong >= 0, `${box.listName} has a right and a wrong entry`);
+                    assert.deepEqual([verdicts.nothing.verdict, verdicts.wrongCheck.verdict, verdicts.rightCheck.verdict],
+                        ['NothingChosen', 'Wrong', 'Correct']);
+                    const cases = [
+                        ['nothing chosen', null, verdicts.nothing],
+                        ['a wrong entry', verdicts.wrong, verdicts.wrongCheck],
+                        ['the right entry', verdicts.right, verdicts.rightCheck],
+                    ];
+                    for (const [what, position, expected] of cases) {
+                        if (position !== null) await choose(page, `#${box.listName}`, position);
+                        await press(page, `#${box.buttonName}`);
+                        const message = await shownMessage(page);
+                        assert.deepEqual(
+                            { title: message?.title, text: message?.text, icon: message?.icon },
+                            { title: expected.title, text: expected.text, icon: expected.icon },
+                            `${box.buttonName} with ${what}`,
+                        );
+                        await answerMessage(page);
+                    }
+
+                    await press(page, `#${box.hintName}`);
+                    const hint = await askEngine(page, (drill, n, index, r) => {
+                        const state = new drill.ExerciseState(n);
+                        state.showHint(index);
+                        const text = state.messageLineText(r);
+                        state.delete();
+                        return text;
+                    }, number, box.index, row);
+                    assert.notEqual(hint, '');
+                    assert.equal(await page.$eval(`#${messageLine.name}`, (e) => e.textContent), hint,
+                        `${box.hintName} shows its hint in its own row's line`);
+                }
+            }
+
+            await press(page, '#cmdGo');
+            const answers = await askEngine(page, (drill, n) => {
+                const state = new drill.ExerciseState(n);
+                state.showModelAnswer();
+                const rows = drill.exercise(n).rows.map((row, r) => ({ name: row.messageLine.name, text: state.messageLineText(r) }));
+                state.delete();
+                return rows;
+            }, number);
+            for (const { name, text } of answers) {
+                const shown = await page.$eval(`#${name}`, (e) => ({ text: e.textContent, whiteSpace: getComputedStyle(e).whiteSpace }));
+                assert.equal(shown.text, text, `${name}: the model answer, space for space`);
+                assert.equal(shown.whiteSpace, 'pre', `${name} keeps its runs of spaces`);
+            }
+            await page.close();
+        });
+    }
+
+    test('exercise 1 model answer: 63 characters, ideographic spaces among them, one space at the end', async () => {
+        const page = await site.newPage();
+        await openDrill(site, page);
+        await goToExercise(page, 1);
+        await press(page, '#cmdGo');
+        const text = await page.$eval('#lblMessage', (e) => e.textContent);
+        assert.equal([...text].length, 63);
+        assert.ok(text.includes('\u3000'));
+        assert.match(text, /^ {6}I {11}\u3000{5} {2}am .* \.\s$/u);
+        assert.ok(text.endsWith('. '));
+        await page.close();
+    });
+});
+
+describe('the start, closing and version screens as designed', () => {
+    const screens = [
+        { form: 'Form1', screen: 0, reach: async () => {} },
+        { form: 'Form14', screen: 13, reach: async (page) => { await goToExercise(page, 12); await press(page, '#cmdNext'); } },
+        { form: 'Form15', screen: 14, reach: async (page) => { await goToExercise(page, 12); await press(page, '#cmdNext'); await press(page, '#mnuAbout'); } },
+    ];
+    for (const { form, screen, reach } of screens) {
+        test(form, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await reach(page);
+            const design = await askEngine(page, (drill, id) => drill.screenDesign(id), screen);
+            await assertClient(page, form, design);
+            for (const label of design.labels) {
+                const shown = await drawn(page, `#${form} #${label.name}`);
+                assertPlaced(shown, label, label.name);
+                assert.equal(shown.text, label.text, `${label.name} text`);
+                assert.equal(shown.color, rgb(label.textColor), `${label.name} text colour`);
+                assert.equal(shown.background, label.background === null ? 'rgba(0, 0, 0, 0)' : rgb(label.background),
+                    `${label.name} background`);
+                assertDesignedFont(shown, label.name, label.pointSize, label.italic);
+            }
+            for (const button of design.buttons) {
+                const shown = await drawn(page, `#${form} #${button.name}`);
+                assertPlaced(shown, button, button.name);
+                assert.equal(shown.background, rgb(button.background));
+                assert.equal(shown.text, button.caption);
+                assertDesignedFont(shown, button.name, button.pointSize);
+            }
+            for (const picture of design.pictures) {
+                const shown = await drawn(page, `#${form} #${picture.name}`);
+                assertPlaced(shown, picture, picture.name);
+                assert.ok(await page.$eval(`#${picture.name}`, (img) => img.complete && img.naturalWidth === 146 && img.naturalHeight === 154),
+                    'the picture is decoded at its own size');
+            }
+            const menu = await page.$$eval(`#${form} .menu-item`, (items) => items.map((item) => ({
+                name: item.id, shown: item.textContent, underlined: item.querySelector('u')?.textContent,
+            })));
+            assert.deepEqual(menu, design.menu.map((item) => ({
+                name: item.name,
+                shown: item.caption.replace('&', ''),
+                underlined: item.caption[item.caption.indexOf('&') + 1],
+            })));
+            await page.close();
+        });
+    }
+});
