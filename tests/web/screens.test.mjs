@@ -216,3 +216,44 @@ describe('the start, closing and version screens as designed', () => {
         });
     }
 });
+
+describe('a window larger than the viewport scales down whole, never reflowing', () => {
+    // In parts of the window's own size.
+    const viewports = [
+        { name: 'a phone', width: 0.5, height: 1.6 },
+        { name: 'a tablet held upright', width: 0.85, height: 2.2 },
+        { name: 'a short landscape screen', width: 2, height: 0.6 },
+    ];
+    for (const viewport of viewports) {
+        test(viewport.name, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await goToExercise(page, 4);
+            const measure = () => page.evaluate(() => {
+                const frame = document.getElementById('Form5').getBoundingClientRect();
+                const client = document.querySelector('#Form5 .client').getBoundingClientRect();
+                const next = document.getElementById('cmdNext').getBoundingClientRect();
+                return { frame: { left: frame.left, top: frame.top, right: frame.right, bottom: frame.bottom, width: frame.width, height: frame.height },
+                    next: { x: next.left - client.left, y: next.top - client.top, width: next.width } };
+            });
+            const full = await measure();
+            const width = Math.round(full.frame.width * viewport.width);
+            const height = Math.round(full.frame.height * viewport.height);
+            await page.setViewport({ width, height });
+            // The page hears of the new size with the next frame.
+            await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+            const small = await measure();
+            const scale = small.frame.width / full.frame.width;
+            assert.ok(scale < 1, 'scaled down');
+            assert.ok(small.frame.left >= 0 && small.frame.top >= 0 && small.frame.right <= width
+                && small.frame.bottom <= height, 'the whole window is in view');
+            assert.ok(Math.abs(small.frame.height / full.frame.height - scale) < 0.01, 'in proportion');
+            near(small.next.x, full.next.x * scale, 'a control keeps its place, scaled');
+            near(small.next.y, full.next.y * scale, 'a control keeps its place, scaled');
+            near(small.next.width, full.next.width * scale, 'and its size');
+            near((small.frame.left + small.frame.right) / 2, width / 2, 'centred');
+            near((small.frame.top + small.frame.bottom) / 2, height / 2, 'centred');
+            await page.close();
+        });
+    }
+});
