@@ -11,12 +11,19 @@ after(async () => { await site?.close(); });
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
 const lineText = (page, name) => page.$eval(`#${name}`, (e) => e.textContent);
+// A key's effect shows once the page has handled it; a wait that runs out fails the test.
+const until = (page, condition, ...args) => page.waitForFunction(condition, {}, ...args);
+const messageOpen = (page, open) => until(page, (o) => document.getElementById('message').open === o, open);
+const windowOpen = (page, form) => until(page, (f) => document.getElementById(f), form);
+// Two frames: time enough for a key that should change nothing to have changed something.
+const settle = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 test('exercise 1 worked through from key presses alone', async () => {
     const page = await site.newPage();
     await openDrill(site, page);
     assert.equal(await focused(page), 'Command1', 'Start!! has the focus');
     await page.keyboard.press('Enter');
+    await windowOpen(page, 'Form2');
     assert.deepEqual(await openWindows(page), ['Form2']);
 
     const exercise = await askEngine(page, (drill) => drill.exercise(1));
@@ -38,31 +45,36 @@ test('exercise 1 worked through from key presses alone', async () => {
         await page.keyboard.press('Tab');
         assert.equal(await focused(page), box.buttonName);
         await page.keyboard.press('Enter');
+        await messageOpen(page, true);
         const message = await shownMessage(page);
         assert.equal(message.text, rightCheck.text);
         assert.equal(message.focused, 'message-ok', 'OK has the focus');
         await page.keyboard.press('Enter');
-        assert.equal(await shownMessage(page), null, 'Enter closes the message');
-        assert.equal(await focused(page), box.buttonName, 'the focus is back on the button');
+        await messageOpen(page, false);
+        await until(page, (name) => document.activeElement?.id === name, box.buttonName);
 
         await page.focus(`#${box.listName}`);
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('Tab');
         await page.keyboard.press('Space');
+        await messageOpen(page, true);
         assert.equal((await shownMessage(page)).text, right === 0 ? rightCheck.text : wrongCheck.text);
         await page.keyboard.press('Escape');
-        assert.equal(await shownMessage(page), null, 'Escape closes the message');
-        assert.equal(await focused(page), box.buttonName);
+        await messageOpen(page, false);
+        await until(page, (name) => document.activeElement?.id === name, box.buttonName);
 
         await page.keyboard.press('Tab');
+        assert.equal(await focused(page), box.hintName);
+        const shownBefore = await lineText(page, 'lblMessage');
         await page.keyboard.press('Enter');
-        assert.notEqual(await lineText(page, 'lblMessage'), '', `${box.hintName} shows a hint`);
+        await until(page, (text) => document.getElementById('lblMessage').textContent !== text, shownBefore);
     }
     await page.focus('#cmdGo');
     await page.keyboard.press('Enter');
-    assert.equal([...await lineText(page, 'lblMessage')].length, 63, 'the model answer');
+    await until(page, () => [...document.getElementById('lblMessage').textContent].length === 63);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
+    await windowOpen(page, 'Form3');
     assert.deepEqual(await openWindows(page), ['Form3']);
     await page.close();
 });
@@ -77,7 +89,10 @@ describe('Enter on a list presses the default button where one is designed', () 
             assert.equal(hasDefault, number === 2 || number === 3);
             assert.match(await focused(page), /^cbo/, 'the first list has the focus');
             await page.keyboard.press('Enter');
-            assert.deepEqual(await openWindows(page), [`Form${hasDefault ? number + 2 : number + 1}`]);
+            const form = `Form${hasDefault ? number + 2 : number + 1}`;
+            if (hasDefault) await windowOpen(page, form);
+            else await settle(page);
+            assert.deepEqual(await openWindows(page), [form]);
             await page.close();
         });
     }
@@ -88,21 +103,25 @@ test('the closing screen\'s menu by its access keys', async () => {
     await openDrill(site, page);
     await goToExercise(page, 12);
     await page.keyboard.press('Enter'); // no default button: nothing moves
+    await settle(page);
+    assert.deepEqual(await openWindows(page), ['Form13']);
     await page.focus('#cmdNext');
     await page.keyboard.press('Enter');
-    assert.deepEqual(await openWindows(page), ['Form14']);
+    await windowOpen(page, 'Form14');
     const underlined = await page.$$eval('#Form14 .menu-item u', (letters) => letters.map((u) => u.textContent));
     assert.deepEqual(underlined, ['C', 'A']);
 
     await page.keyboard.down('Alt');
     await page.keyboard.press('KeyA');
     await page.keyboard.up('Alt');
+    await windowOpen(page, 'Form15');
     assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
 
     await page.focus('#Form14');
     await page.keyboard.down('Alt');
     await page.keyboard.press('KeyC');
     await page.keyboard.up('Alt');
+    await until(page, () => !document.getElementById('Form14'));
     assert.deepEqual(await openWindows(page), ['Form15']);
     await page.close();
 });
@@ -113,8 +132,11 @@ test('in exercise 2, Enter on a focused button presses that button, and a held E
     await goToExercise(page, 2);
     await page.focus('#cmdS');
     await page.keyboard.press('Enter');
+    await messageOpen(page, true);
     assert.equal((await shownMessage(page))?.title, 'Ｓボックス');
     await page.keyboard.press('Enter');
+    await messageOpen(page, false);
+    await settle(page);
     assert.deepEqual(await openWindows(page), ['Form3']);
 
     await page.focus('#cboS');
@@ -122,6 +144,8 @@ test('in exercise 2, Enter on a focused button presses that button, and a held E
     await page.keyboard.down('Enter'); // the key's auto-repeat
     await page.keyboard.down('Enter');
     await page.keyboard.up('Enter');
+    await windowOpen(page, 'Form4');
+    await settle(page);
     assert.deepEqual(await openWindows(page), ['Form4'], 'exercise 3, whose 次へ is the default too');
     await page.close();
 });
