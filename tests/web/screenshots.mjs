@@ -1,0 +1,44 @@
+// Takes the web edition's pictures that README.md shows, from the built site in headless
+// Chromium, into the folder given (docs/screenshots/ by tools/screenshots --web).
+//
+//   node tests/web/screenshots.mjs docs/screenshots
+import path from 'node:path';
+import { openSite } from './harness.mjs';
+import { choose, goToExercise, openDrill, press } from './drill_page.mjs';
+
+const folder = process.argv[2] ?? '.';
+const site = await openSite();
+try {
+    const shots = [
+        ['web-start.png', async () => {}],
+        ['web-exercise-hint.png', async (page) => {
+            await goToExercise(page, 1);
+            await choose(page, '#cboS', 8);
+            await press(page, '#cmdHV');
+        }],
+        ['web-exercise-answer.png', async (page) => {
+            await goToExercise(page, 3);
+            await press(page, '#cmdGo');
+        }],
+        ['web-message.png', async (page) => {
+            await goToExercise(page, 1);
+            await press(page, '#cmdS');
+        }],
+        ['web-closing-version.png', async (page) => {
+            await goToExercise(page, 12);
+            await press(page, '#cmdNext');
+            await press(page, '#mnuAbout');
+        }],
+    ];
+    for (const [file, steps] of shots) {
+        const page = await site.newPage();
+        await openDrill(site, page);
+        await page.setViewport({ width: 760, height: 560 });
+        await steps(page);
+        await page.screenshot({ path: path.join(folder, file) });
+        await page.close();
+        console.log(`Wrote ${path.join(folder, file)}`);
+    }
+} finally {
+    await site.close();
+}
