@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "content/course.h"
 #include "screens.h"
 
 #include <QApplication>
@@ -9,7 +10,13 @@
 namespace ui {
 
 Program::Program()
-    : m_host(&createScreen)
+    : Program(drill::builtInChapter())
+{ }
+
+Program::Program(const drill::Chapter& chapter)
+    : m_chapter(chapter)
+    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen); },
+          chapter.exerciseCount())
 {
     // One look on every desktop, so the designed colours come out as designed.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/chapter.h"
 #include "screen_host.h"
 
 namespace ui {
@@ -8,11 +9,15 @@ namespace ui {
 // event loop when its last window closes.
 class Program {
 public:
+    // Plays the built-in chapter.
     Program();
+    // Plays a chapter; what it views must outlive the program.
+    explicit Program(const drill::Chapter& chapter);
     void start();
     ScreenHost& host() { return m_host; }
 
 private:
+    drill::Chapter m_chapter;
     ScreenHost m_host;
 };
 
