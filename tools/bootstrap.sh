@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs when they are missing.
 
 # What building and running the program needs.
-BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic libtomlplusplus-dev)
 # What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
 # validators of the desktop entry and the AppStream metainfo.
 TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)
