@@ -507,4 +507,15 @@ std::string fineReport(std::string_view fileName, const ChapterText& text)
         + count + (text.exercises.size() == 1 ? " exercise" : " exercises") + ").\n";
 }
 
+int checkCommand(const std::string& path, std::ostream& out, std::ostream& faults)
+{
+    const CheckedCourse checked = checkCourseFile(path);
+    if (!checked.ok()) {
+        faults << errorReport(path, checked.errors);
+        return 1;
+    }
+    out << fineReport(path, checked.text);
+    return 0;
+}
+
 } // namespace drill

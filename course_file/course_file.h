@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,9 @@ CourseReading readCourseFile(const std::string& path, const TextMeasure& measure
 std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors);
 // The one line that says a file is fine.
 std::string fineReport(std::string_view fileName, const ChapterText& text);
+
+// `be-verb-drill --check FILE`: the one line that the file is fine on `out` and 0, or every fault
+// on `faults` and 1.
+int checkCommand(const std::string& path, std::ostream& out, std::ostream& faults);
 
 } // namespace drill

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "content/course.h"
+#include "message_box.h"
 #include "screens.h"
 
 #include <QApplication>
@@ -35,6 +36,16 @@ Program::Program(const drill::Chapter& chapter)
 void Program::start()
 {
     m_host.start();
+}
+
+std::optional<drill::LaidOutChapter> openCourseFile(const QString& path)
+{
+    const std::string file = path.toStdString();
+    drill::CourseReading reading = drill::readCourseFile(file, &designedTextWidth);
+    if (!reading.chapter)
+        showMessage(nullptr, text(drill::errorReport(file, reading.errors)),
+            QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
+    return std::move(reading.chapter);
 }
 
 } // namespace ui

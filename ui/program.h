@@ -1,7 +1,12 @@
 #pragma once
 
+#include "course_file/course_file.h"
 #include "engine/chapter.h"
 #include "screen_host.h"
+
+#include <QString>
+
+#include <optional>
 
 namespace ui {
 
@@ -20,5 +25,9 @@ private:
     drill::Chapter m_chapter;
     ScreenHost m_host;
 };
+
+// Reads a course file and lays out its chapter in the designed font; a faulty file shows all its
+// faults in one message box and gives nothing.
+std::optional<drill::LaidOutChapter> openCourseFile(const QString& path);
 
 } // namespace ui
