@@ -1,12 +1,20 @@
 #include "course_file.h"
 
+// clang-format off
+// toml++ without exceptions: parse gives a result that holds the table or the syntax error.
 #define TOML_EXCEPTIONS 0
+// toml++ 3.3 asserts on some malformed table headers ("[[[exercise]]") that it goes on to report
+// as a syntax error; the check is off so that a debug build does what a release build does.
+#define TOML_ASSERT(expression) static_cast<void>(0)
+#include <toml++/toml.h>
+// clang-format on
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <span>
-#include <toml++/toml.h>
 
 namespace drill {
 
@@ -41,6 +49,93 @@ Position at(const toml::source_region& region)
 {
     return {std::max<int>(1, static_cast<int>(region.begin.line)),
         std::max<int>(1, static_cast<int>(region.begin.column))};
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Calls visit with every code point of valid UTF-8.
+template <typename Visit>
+void forEachCodePoint(std::string_view utf8, Visit visit)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        visit(c);
+        i += length;
+    }
+}
+
+// toml++ 3.3 asks of many characters whether they are white space, and for some ranges its table
+// runs into __builtin_unreachable (undefined behaviour): U+00A1 to U+0499, U+2C5E to U+2FFF,
+// U+3001 to U+3057 (the Japanese 、。「」 and most hiragana) and U+FB26 to U+FEFE. The reader hands
+// toml++ these characters moved into the private use plane 15, one character for one, so lines and
+// columns stay, and moves them back in every text it takes out.
+constexpr char32_t kShelter = 0xF0000;
+
+// Exactly the characters for which toml++'s is_non_ascii_horizontal_whitespace reaches its end.
+bool troublesToToml(char32_t c)
+{
+    if (c < 0xA1 || c > 0xFEFE || c == 0x3000)
+        return false;
+    const auto block = (static_cast<std::uint64_t>(c) - 0xA0) / 0x3FA; // its table's blocks
+    constexpr std::uint64_t kBlocksWithoutSpace = 0x7FFFFFFFFFFFF75E;
+    return ((std::uint64_t{1} << block) & kBlocksWithoutSpace) == 0 && block != 5 && block != 7;
+}
+
+std::string sheltered(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    forEachCodePoint(utf8, [&](char32_t c) { appendUtf8(out, troublesToToml(c) ? kShelter + c : c); });
+    return out;
+}
+
+std::string restored(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](char32_t c) {
+        appendUtf8(out, c >= kShelter && troublesToToml(c - kShelter) ? c - kShelter : c);
+    });
+    return out;
+}
+
+// The position of the first character of the private use plane 15, which the reader keeps for its
+// own use, or nothing.
+std::optional<std::pair<int, int>> firstShelterCharacter(std::string_view utf8)
+{
+    int line = 1;
+    int column = 1;
+    std::optional<std::pair<int, int>> found;
+    forEachCodePoint(utf8, [&](char32_t c) {
+        if (!found && c >= kShelter && c < kShelter + 0x10000)
+            found = std::pair(line, column);
+        if (c == '\n')
+            line += 1, column = 1;
+        else
+            ++column;
+    });
+    return found;
 }
 
 std::string quoted(std::string_view text)
@@ -144,9 +239,9 @@ private:
         for (const auto& [key, value] : table)
             if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end())
                 fault(at(key.source()),
-                    "「" + std::string(key.str()) + "」というキーはありません。" + joined(allowed)
+                    "「" + restored(key.str()) + "」というキーはありません。" + joined(allowed)
                         + " のどれかを書いてください。",
-                    "unknown key " + quoted(key.str()) + "; write one of " + joined(allowed) + ".");
+                    "unknown key " + quoted(restored(key.str())) + "; write one of " + joined(allowed) + ".");
     }
 
     void wrongType(Position p, std::string_view key, std::string_view japanese, std::string_view english)
@@ -194,7 +289,7 @@ private:
                 std::string(key) + " must be one line, without line breaks or control characters.");
             return {};
         }
-        return std::string(*value);
+        return restored(*value);
     }
 
     std::string requiredString(const toml::table& table, std::string_view key, std::string_view where)
@@ -444,17 +539,21 @@ CheckedCourse checkCourse(std::string_view bytes)
     else if (const std::optional<Position> bad = firstInvalidUtf8(body))
         checker.fault(*bad, "UTF-8 でない文字があります。ファイルを UTF-8 で保存してください。",
             "this is not UTF-8 text; save the file as UTF-8.");
+    else if (const auto reserved = firstShelterCharacter(body))
+        checker.fault({reserved->first, reserved->second},
+            "私用面 15 の文字（U+F0000〜U+FFFFF）は使えません。その文字を消してください。",
+            "characters of the private use plane 15 (U+F0000 to U+FFFFF) are not allowed; remove it.");
     if (!checker.errors.empty())
         return {std::move(checker.errors), {}};
 
-    toml::parse_result parsed = toml::parse(body);
+    const std::string safe = sheltered(body);
+    toml::parse_result parsed = toml::parse(safe);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
+        const std::string description = restored(error.description());
         checker.fault(at(error.source()),
-            "TOML として読めません（" + std::string(error.description())
-                + "）。ここの書き方を直してください。",
-            "this is not valid TOML (" + std::string(error.description())
-                + "); correct what is written here.");
+            "TOML として読めません（" + description + "）。ここの書き方を直してください。",
+            "this is not valid TOML (" + description + "); correct what is written here.");
         return {std::move(checker.errors), {}};
     }
     ChapterText text = checker.chapter(parsed.table());

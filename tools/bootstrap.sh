@@ -13,6 +13,8 @@ DEB_PACKAGES=(dpkg-dev file xvfb xauth)
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
 # strace: the test that the program reaches nothing outside memory.
 TEST_PACKAGES+=(strace)
+# clang with its libFuzzer and sanitizer runtimes: the fuzz test of the course file reader.
+TEST_PACKAGES+=(clang libclang-rt-14-dev)
 
 die() {
     printf '%s\n' "$*" >&2

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(CourseFile, FaultyFile,
             "「row」は1 か 2で書いてください", "row must be 1 or 2."},
         FaultCase{"NotUtf8", replaced(kGood, "主格です", "主格\xFFです"), 8, 11, "UTF-8 でない文字があります",
             "not UTF-8"},
+        // Japanese brackets where TOML wants quotes: characters that toml++ 3.3 cannot test for
+        // white space without undefined behaviour, so the reader shelters them.
+        FaultCase{"JapaneseBracketsForQuotes", replaced(kGood, "\"主格です。\"", "「主格です。」"), 8, 8,
+            "TOML として読めません", "could not determine value type"},
         FaultCase{"Empty", "", 1, 1, "ファイルが空です", "the file is empty"},
         FaultCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", 1, 1, "ファイルが空です", "the file is empty"},
         FaultCase{"OverOneMebibyte", kGood + "#" + std::string(kMaxCourseFileBytes - kGood.size(), 'x'), 1, 1,
