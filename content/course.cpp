@@ -35,6 +35,12 @@ std::span<const Exercise* const> course()
     return kCourse;
 }
 
+const Chapter& builtInChapter()
+{
+    static const Chapter chapter{content::form1, kCourse};
+    return chapter;
+}
+
 const Exercise& exerciseByNumber(int number)
 {
     for (const Exercise* exercise : kCourse)

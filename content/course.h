@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/chapter.h"
 #include "engine/exercise.h"
 #include "engine/screen_design.h"
 
@@ -12,6 +13,9 @@ const Exercise& exerciseByNumber(int number);
 
 // Every exercise of the course, in order.
 std::span<const Exercise* const> course();
+
+// The built-in chapter: the start screen Form1 and the twelve exercises of course().
+const Chapter& builtInChapter();
 
 // The design of the start, closing or version screen. Throws std::invalid_argument for an
 // exercise screen, whose design is its Exercise.

@@ -18,6 +18,7 @@ constexpr RoleTexts kRoleTexts[] = {
     {"M", "Ｍボックス"},
     {"P", "Ｐボックス"},
     {"CJ", "ＣＪボックス"},
+    {"O", "Ｏボックス"},
 };
 
 const RoleTexts& textsOf(BoxRole role)

@@ -27,11 +27,12 @@ enum class MessageIcon : std::uint32_t {
     Information = 0x40,
 };
 
-enum class BoxRole { S, V, C, M, P, CJ };
+// O (object) comes last, so the roles of the built-in chapter keep their values.
+enum class BoxRole { S, V, C, M, P, CJ, O };
 
-// "S", "V", …, "CJ": the caption of a box's role button.
+// "S", "V", …, "CJ", "O": the caption of a box's role button.
 std::string_view roleCaption(BoxRole role);
-// "Ｓボックス", …, "ＣＪボックス": the title of a box's check messages.
+// "Ｓボックス", …, "ＣＪボックス", "Ｏボックス": the title of a box's check messages.
 std::string_view roleTitle(BoxRole role);
 
 struct Button {

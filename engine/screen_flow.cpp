@@ -1,7 +1,6 @@
 #include "screen_flow.h"
 
 #include <array>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -9,28 +8,13 @@ namespace drill {
 
 namespace {
 
-constexpr std::array<std::string_view, kScreenCount> kFormNames = {
-    "Form1",
-    "Form2",
-    "Form3",
-    "Form4",
-    "Form5",
-    "Form6",
-    "Form7",
-    "Form8",
-    "Form9",
-    "Form10",
-    "Form11",
-    "Form12",
-    "Form13",
-    "Form14",
-    "Form15",
-};
+// The value of the first screen after Version: exercise 13 of a long chapter.
+constexpr int kFirstLaterExercise = kExerciseCount + 1;
 
 std::size_t bit(ScreenId screen)
 {
     const auto index = static_cast<std::size_t>(screen);
-    if (index >= kScreenCount)
+    if (index >= kMaxScreenCount)
         throw std::invalid_argument("unknown screen");
     return index;
 }
@@ -40,41 +24,66 @@ ScreenId offset(ScreenId screen, int by)
     return static_cast<ScreenId>(static_cast<int>(screen) + by);
 }
 
-// The screen a control opens, or nothing when it only closes its own window.
-std::optional<ScreenId> targetOf(ScreenId from, Trigger trigger)
-{
-    const int number = exerciseNumber(from);
-    if (from == ScreenId::Start && trigger == Trigger::Start)
-        return ScreenId::Exercise1;
-    if (number > 0 && trigger == Trigger::Back)
-        return offset(from, -1); // exercise 1 goes back to Start, the screen before it
-    if (number > 0 && trigger == Trigger::Next)
-        return offset(from, +1); // exercise 12 goes on to Closing, the screen after it
-    if (from == ScreenId::Closing && trigger == Trigger::AboutMenu)
-        return ScreenId::Version;
-    if (from == ScreenId::Closing && trigger == Trigger::CloseMenu)
-        return std::nullopt;
-    throw std::invalid_argument(std::string(formName(from)) + " has no such navigation control");
-}
-
 } // namespace
 
 ScreenId exerciseScreen(int number)
 {
-    if (number < 1 || number > kExerciseCount)
+    return exerciseScreen(number, kExerciseCount);
+}
+
+ScreenId exerciseScreen(int number, int exerciseCount)
+{
+    if (exerciseCount < 1 || exerciseCount > kMaxExerciseCount || number < 1 || number > exerciseCount)
         throw std::out_of_range("there is no exercise " + std::to_string(number));
-    return offset(ScreenId::Start, number);
+    if (number <= kExerciseCount)
+        return offset(ScreenId::Start, number);
+    return offset(ScreenId::Version, number - kExerciseCount);
 }
 
 int exerciseNumber(ScreenId screen)
 {
     const int index = static_cast<int>(bit(screen));
-    return index >= 1 && index <= kExerciseCount ? index : 0;
+    if (index >= 1 && index <= kExerciseCount)
+        return index;
+    return index >= kScreenCount ? index - kScreenCount + kFirstLaterExercise : 0;
 }
 
 std::string_view formName(ScreenId screen)
 {
-    return kFormNames[bit(screen)];
+    // Forms are numbered in the order of the screens' values.
+    static const std::array<std::string, kMaxScreenCount> names = [] {
+        std::array<std::string, kMaxScreenCount> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = "Form" + std::to_string(i + 1);
+        return all;
+    }();
+    return names[bit(screen)];
+}
+
+ScreenFlow::ScreenFlow(int exerciseCount)
+    : m_exerciseCount(exerciseCount)
+{
+    if (exerciseCount < 1 || exerciseCount > kMaxExerciseCount)
+        throw std::out_of_range("a chapter has 1 to 50 exercises, not " + std::to_string(exerciseCount));
+}
+
+// The screen a control opens, or nothing when it only closes its own window.
+std::optional<ScreenId> ScreenFlow::targetOf(ScreenId from, Trigger trigger) const
+{
+    const int number = exerciseNumber(from);
+    if (number > m_exerciseCount)
+        throw std::invalid_argument(std::string(formName(from)) + " is not a screen of this chapter");
+    if (from == ScreenId::Start && trigger == Trigger::Start)
+        return ScreenId::Exercise1;
+    if (number > 0 && trigger == Trigger::Back)
+        return number == 1 ? ScreenId::Start : exerciseScreen(number - 1, m_exerciseCount);
+    if (number > 0 && trigger == Trigger::Next)
+        return number == m_exerciseCount ? ScreenId::Closing : exerciseScreen(number + 1, m_exerciseCount);
+    if (from == ScreenId::Closing && trigger == Trigger::AboutMenu)
+        return ScreenId::Version;
+    if (from == ScreenId::Closing && trigger == Trigger::CloseMenu)
+        return std::nullopt;
+    throw std::invalid_argument(std::string(formName(from)) + " has no such navigation control");
 }
 
 ScreenActions ScreenFlow::start() const

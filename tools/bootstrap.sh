@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs when they are missing.
 
 # What building and running the program needs.
-BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic)
+BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic libtomlplusplus-dev)
 # What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
 # validators of the desktop entry and the AppStream metainfo.
 TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)
@@ -18,6 +18,8 @@ TEST_PACKAGES+=(strace)
 # brings its own npm, which Debian's npm would conflict with.
 WEB_PACKAGES=(cmake ninja-build emscripten chromium)
 command -v node >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
+# clang with its libFuzzer and sanitizer runtimes: the fuzz test of the course file reader.
+TEST_PACKAGES+=(clang libclang-rt-14-dev)
 
 die() {
     printf '%s\n' "$*" >&2

@@ -6,8 +6,9 @@
 namespace ui {
 
 ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
-    : ScreenWindow(drill::exerciseScreen(exercise.number), exercise.caption, exercise.clientWidth,
-        exercise.clientHeight, exercise.background)
+    // Its number places it among the screens of whatever chapter it belongs to.
+    : ScreenWindow(drill::exerciseScreen(exercise.number, drill::kMaxExerciseCount), exercise.caption,
+        exercise.clientWidth, exercise.clientHeight, exercise.background)
     , m_state(exercise)
 {
     QWidget* area = client();

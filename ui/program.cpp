@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "content/course.h"
+#include "message_box.h"
 #include "screens.h"
 
 #include <QApplication>
@@ -9,7 +11,13 @@
 namespace ui {
 
 Program::Program()
-    : m_host(&createScreen)
+    : Program(drill::builtInChapter())
+{ }
+
+Program::Program(const drill::Chapter& chapter)
+    : m_chapter(chapter)
+    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen); },
+          chapter.exerciseCount())
 {
     // One look on every desktop, so the designed colours come out as designed.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -28,6 +36,16 @@ Program::Program()
 void Program::start()
 {
     m_host.start();
+}
+
+std::optional<drill::LaidOutChapter> openCourseFile(const QString& path)
+{
+    const std::string file = path.toStdString();
+    drill::CourseReading reading = drill::readCourseFile(file, &designedTextWidth);
+    if (!reading.chapter)
+        showMessage(nullptr, text(drill::errorReport(file, reading.errors)),
+            QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
+    return std::move(reading.chapter);
 }
 
 } // namespace ui

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "course_file/course_file.h"
+#include "engine/chapter.h"
 #include "screen_host.h"
+
+#include <QString>
+
+#include <optional>
 
 namespace ui {
 
@@ -8,12 +14,20 @@ namespace ui {
 // event loop when its last window closes.
 class Program {
 public:
+    // Plays the built-in chapter.
     Program();
+    // Plays a chapter; what it views must outlive the program.
+    explicit Program(const drill::Chapter& chapter);
     void start();
     ScreenHost& host() { return m_host; }
 
 private:
+    drill::Chapter m_chapter;
     ScreenHost m_host;
 };
+
+// Reads a course file and lays out its chapter in the designed font; a faulty file shows all its
+// faults in one message box and gives nothing.
+std::optional<drill::LaidOutChapter> openCourseFile(const QString& path);
 
 } // namespace ui

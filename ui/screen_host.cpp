@@ -12,8 +12,13 @@ std::size_t slot(drill::ScreenId screen)
 } // namespace
 
 ScreenHost::ScreenHost(ScreenFactory factory, QObject* parent)
+    : ScreenHost(std::move(factory), drill::kExerciseCount, parent)
+{ }
+
+ScreenHost::ScreenHost(ScreenFactory factory, int exerciseCount, QObject* parent)
     : QObject(parent)
     , m_factory(std::move(factory))
+    , m_flow(exerciseCount)
 { }
 
 ScreenHost::~ScreenHost()

@@ -19,7 +19,10 @@ public:
     // Builds the window of a screen afresh; the host owns what it returns until it closes.
     using ScreenFactory = std::function<ScreenWindow*(drill::ScreenId)>;
 
+    // The host of the built-in chapter's fifteen screens.
     explicit ScreenHost(ScreenFactory factory, QObject* parent = nullptr);
+    // The host of a chapter of 1 to 50 exercises.
+    ScreenHost(ScreenFactory factory, int exerciseCount, QObject* parent = nullptr);
     ~ScreenHost() override;
 
     void start();
@@ -44,7 +47,7 @@ private:
 
     ScreenFactory m_factory;
     drill::ScreenFlow m_flow;
-    std::array<QPointer<ScreenWindow>, drill::kScreenCount> m_windows;
+    std::array<QPointer<ScreenWindow>, drill::kMaxScreenCount> m_windows;
 };
 
 } // namespace ui

@@ -6,11 +6,16 @@
 
 namespace ui {
 
-ScreenWindow* createScreen(drill::ScreenId screen)
+ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId screen)
 {
     if (const int number = drill::exerciseNumber(screen); number > 0)
-        return new ExerciseWindow(drill::exerciseByNumber(number));
-    return new DesignedWindow(drill::screenDesign(screen));
+        return new ExerciseWindow(chapter.exercise(number));
+    return new DesignedWindow(screen == drill::ScreenId::Start ? chapter.start : drill::screenDesign(screen));
+}
+
+ScreenWindow* createScreen(drill::ScreenId screen)
+{
+    return createChapterScreen(drill::builtInChapter(), screen);
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -145,6 +146,12 @@ QFont designedFont(double pointSize, bool italic)
     font.setBold(true);
     font.setItalic(italic);
     return font;
+}
+
+int designedTextWidth(std::string_view utf8, double pointSize)
+{
+    const QFontMetricsF metrics(designedFont(pointSize));
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(text(utf8)) * kTwipsPerPixel));
 }
 
 AutoLabel::AutoLabel(QWidget* parent, const QString& objectName, const QString& initialText, QPoint topLeft)

@@ -33,6 +33,9 @@ QString text(std::string_view utf8);
 inline constexpr double kDefaultPointSize = 12.0;
 // The designed Japanese Gothic face in bold, falling back to the faces Linux has.
 QFont designedFont(double pointSize = kDefaultPointSize, bool italic = false);
+// The width of a one-line text in the designed font, in twips rounded up: the measure this front
+// end gives the layout of a chapter read from a course file.
+int designedTextWidth(std::string_view utf8, double pointSize);
 
 // A label whose size follows its one-line text. Until it first gets a text it keeps the size it
 // was created with, drawn in its background colour.

@@ -1,0 +1,620 @@
+#include "course_file.h"
+
+// clang-format off
+// toml++ without exceptions: parse gives a result that holds the table or the syntax error.
+#define TOML_EXCEPTIONS 0
+// toml++ 3.3 asserts on some malformed table headers ("[[[exercise]]") that it goes on to report
+// as a syntax error; the check is off so that a debug build does what a release build does.
+#define TOML_ASSERT(expression) static_cast<void>(0)
+#include <toml++/toml.h>
+// clang-format on
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <span>
+
+namespace drill {
+
+namespace {
+
+constexpr std::size_t kMaxChoices = 36;
+
+// The roles a file may name, as it names them.
+constexpr std::array<std::pair<std::string_view, BoxRole>, 7> kRoles = {{
+    {"S", BoxRole::S},
+    {"V", BoxRole::V},
+    {"O", BoxRole::O},
+    {"C", BoxRole::C},
+    {"M", BoxRole::M},
+    {"P", BoxRole::P},
+    {"CJ", BoxRole::CJ},
+}};
+constexpr std::string_view kRoleList = "S, V, O, C, M, P, CJ";
+
+// The keys of the chapter, of each [[exercise]] and of each [[exercise.box]].
+constexpr std::string_view kChapterKeys[] = {"title", "chart", "exercise"};
+constexpr std::string_view kExerciseKeys[] = {"prompt", "next_is_default", "box"};
+constexpr std::string_view kBoxKeys[] = {"role", "answer", "choices", "hint", "row", "colour"};
+using Keys = std::span<const std::string_view>;
+
+struct Position {
+    int line = 1;
+    int column = 1;
+};
+
+Position at(const toml::source_region& region)
+{
+    return {std::max<int>(1, static_cast<int>(region.begin.line)),
+        std::max<int>(1, static_cast<int>(region.begin.column))};
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Calls visit with every code point of valid UTF-8.
+template <typename Visit>
+void forEachCodePoint(std::string_view utf8, Visit visit)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        visit(c);
+        i += length;
+    }
+}
+
+// toml++ 3.3 asks of many characters whether they are white space, and for some ranges its table
+// runs into __builtin_unreachable (undefined behaviour): U+00A1 to U+0499, U+2C5E to U+2FFF,
+// U+3001 to U+3057 (the Japanese 、。「」 and most hiragana) and U+FB26 to U+FEFE. The reader hands
+// toml++ these characters moved into the private use plane 15, one character for one, so lines and
+// columns stay, and moves them back in every text it takes out.
+constexpr char32_t kShelter = 0xF0000;
+
+// Exactly the characters for which toml++'s is_non_ascii_horizontal_whitespace reaches its end.
+bool troublesToToml(char32_t c)
+{
+    if (c < 0xA1 || c > 0xFEFE || c == 0x3000)
+        return false;
+    const auto block = (static_cast<std::uint64_t>(c) - 0xA0) / 0x3FA; // its table's blocks
+    constexpr std::uint64_t kBlocksWithoutSpace = 0x7FFFFFFFFFFFF75E;
+    return ((std::uint64_t{1} << block) & kBlocksWithoutSpace) == 0 && block != 5 && block != 7;
+}
+
+std::string sheltered(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    forEachCodePoint(utf8, [&](char32_t c) { appendUtf8(out, troublesToToml(c) ? kShelter + c : c); });
+    return out;
+}
+
+std::string restored(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](char32_t c) {
+        appendUtf8(out, c >= kShelter && troublesToToml(c - kShelter) ? c - kShelter : c);
+    });
+    return out;
+}
+
+// The position of the first character of the private use plane 15, which the reader keeps for its
+// own use, or nothing.
+std::optional<std::pair<int, int>> firstShelterCharacter(std::string_view utf8)
+{
+    int line = 1;
+    int column = 1;
+    std::optional<std::pair<int, int>> found;
+    forEachCodePoint(utf8, [&](char32_t c) {
+        if (!found && c >= kShelter && c < kShelter + 0x10000)
+            found = std::pair(line, column);
+        if (c == '\n')
+            line += 1, column = 1;
+        else
+            ++column;
+    });
+    return found;
+}
+
+std::string inQuotes(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string joined(Keys words)
+{
+    std::string list;
+    for (const std::string_view word : words)
+        list += (list.empty() ? "" : ", ") + std::string(word);
+    return list;
+}
+
+// The position of the first byte that is not UTF-8, counting columns in characters, or nothing.
+std::optional<Position> firstInvalidUtf8(std::string_view bytes)
+{
+    Position here;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        char32_t min = 0;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, min = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, min = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, min = 0x10000;
+        else
+            return here;
+        if (i + length > bytes.size())
+            return here;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return here;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return here;
+        if (lead == '\n')
+            here = {here.line + 1, 1};
+        else
+            ++here.column;
+        i += length;
+    }
+    return std::nullopt;
+}
+
+// Walks the parsed file, gathering every fault and the words of everything that is right.
+class Checker {
+public:
+    std::vector<CourseError> errors;
+
+    void fault(Position p, std::string japanese, std::string english)
+    {
+        errors.push_back({p.line, p.column, std::move(japanese), std::move(english)});
+    }
+
+    ChapterText chapter(const toml::table& root)
+    {
+        ChapterText text;
+        unknownKeys(root, kChapterKeys);
+        text.title = requiredString(root, "title", {});
+        if (!text.title.empty())
+            fitsWindow(at(root.get("title")->source()), titleWidth(text.title, estimatedWidth), "title");
+        if (const toml::node* chart = root.get("chart"))
+            text.chart = chartLines(*chart);
+
+        const toml::node* exercises = root.get("exercise");
+        const toml::array* list = exercises ? exercises->as_array() : nullptr;
+        if (exercises && (!list || !list->is_array_of_tables()))
+            wrongType(at(exercises->source()), "exercise", "[[exercise]] で始まる表",
+                "tables each headed [[exercise]]");
+        else if (!list || list->empty())
+            fault({}, "練習問題がありません。[[exercise]] を一つ以上書いてください。",
+                "there is no exercise; write at least one [[exercise]].");
+        else {
+            for (const toml::node& node : *list) {
+                if (text.exercises.size() == kMaxExerciseCount) {
+                    fault(at(node.source()),
+                        "練習問題が多すぎます（" + std::to_string(list->size())
+                            + " 問）。50 問までにしてください。",
+                        "too many exercises (" + std::to_string(list->size())
+                            + "); a chapter has at most 50.");
+                    break;
+                }
+                text.exercises.push_back(exercise(*node.as_table()));
+            }
+        }
+        return text;
+    }
+
+private:
+    void unknownKeys(const toml::table& table, Keys allowed)
+    {
+        for (const auto& [key, value] : table)
+            if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end())
+                fault(at(key.source()),
+                    "「" + restored(key.str()) + "」というキーはありません。" + joined(allowed)
+                        + " のどれかを書いてください。",
+                    "unknown key " + inQuotes(restored(key.str())) + "; write one of " + joined(allowed) + ".");
+    }
+
+    void wrongType(Position p, std::string_view key, std::string_view japanese, std::string_view english)
+    {
+        fault(p, "「" + std::string(key) + "」は" + std::string(japanese) + "で書いてください。",
+            std::string(key) + " must be " + std::string(english) + ".");
+    }
+
+    void missing(Position p, std::string_view key, std::string_view where)
+    {
+        fault(p,
+            std::string(where) + "に「" + std::string(key) + "」がありません。" + std::string(key)
+                + " = … を書いてください。",
+            "missing key " + inQuotes(key) + "; write " + std::string(key) + " = ….");
+    }
+
+    void fitsWindow(Position p, int width, std::string_view what)
+    {
+        if (width > kMaxClientWidth)
+            fault(p,
+                "「" + std::string(what) + "」が長すぎて画面に入りません（約 " + std::to_string(width) + " / "
+                    + std::to_string(kMaxClientWidth) + " twips）。短くしてください。",
+                std::string(what) + " is too long for the window (about " + std::to_string(width) + " of "
+                    + std::to_string(kMaxClientWidth) + " twips); make it shorter.");
+    }
+
+    // A one-line text, not empty; an empty string when it is faulty.
+    std::string text(const toml::node& node, std::string_view key)
+    {
+        const std::optional<std::string_view> value = node.value<std::string_view>();
+        if (!node.is_string() || !value) {
+            wrongType(at(node.source()), key, "文字列（\"…\"）", "a string in quotes");
+            return {};
+        }
+        if (value->empty()) {
+            fault(at(node.source()), "「" + std::string(key) + "」が空です。文字を書いてください。",
+                std::string(key) + " is empty; write some text.");
+            return {};
+        }
+        const bool oneLine = std::none_of(value->begin(), value->end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        if (!oneLine) {
+            fault(at(node.source()),
+                "「" + std::string(key) + "」には改行や制御文字を使えません。一行で書いてください。",
+                std::string(key) + " must be one line, without line breaks or control characters.");
+            return {};
+        }
+        return restored(*value);
+    }
+
+    std::string requiredString(const toml::table& table, std::string_view key, std::string_view where)
+    {
+        if (const toml::node* node = table.get(key))
+            return text(*node, key);
+        missing(at(table.source()), key, where.empty() ? "ファイル" : where);
+        return {};
+    }
+
+    // A list of one-line texts, not empty; nothing when it is faulty.
+    std::optional<std::vector<std::string>> texts(const toml::node& node, std::string_view key)
+    {
+        const toml::array* list = node.as_array();
+        if (!list) {
+            wrongType(at(node.source()), key, "文字列の配列（[\"…\", \"…\"]）",
+                "a list of strings, [\"…\", \"…\"]");
+            return std::nullopt;
+        }
+        if (list->empty()) {
+            fault(at(node.source()), "「" + std::string(key) + "」が空です。少なくとも一つ書いてください。",
+                std::string(key) + " is an empty list; write at least one entry.");
+            return std::nullopt;
+        }
+        std::vector<std::string> values;
+        bool ok = true;
+        for (const toml::node& entry : *list) {
+            values.push_back(text(entry, key));
+            ok = ok && !values.back().empty();
+        }
+        return ok ? std::optional(std::move(values)) : std::nullopt;
+    }
+
+    std::vector<std::string> chartLines(const toml::node& node)
+    {
+        std::optional<std::vector<std::string>> lines = texts(node, "chart");
+        if (!lines)
+            return {};
+        if (lines->size() > kMaxChartLines)
+            fault(at(node.source()),
+                "「chart」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
+                    + std::to_string(kMaxChartLines) + " 行までにしてください。",
+                "chart has too many lines (" + std::to_string(lines->size()) + "); write at most "
+                    + std::to_string(kMaxChartLines) + ".");
+        for (std::size_t i = 0; i < lines->size(); ++i)
+            fitsWindow(
+                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], estimatedWidth), "chart");
+        return std::move(*lines);
+    }
+
+    ExerciseText exercise(const toml::table& table)
+    {
+        ExerciseText text;
+        unknownKeys(table, kExerciseKeys);
+        text.prompt = requiredString(table, "prompt", "[[exercise]] ");
+        if (!text.prompt.empty())
+            fitsWindow(at(table.get("prompt")->source()), promptWidth(text.prompt, estimatedWidth), "prompt");
+        if (const toml::node* next = table.get("next_is_default")) {
+            if (const std::optional<bool> value = next->value_exact<bool>())
+                text.nextIsDefault = *value;
+            else
+                wrongType(at(next->source()), "next_is_default", "true か false", "true or false");
+        }
+
+        const toml::node* boxes = table.get("box");
+        const toml::array* list = boxes ? boxes->as_array() : nullptr;
+        if (boxes && (!list || !list->is_array_of_tables())) {
+            wrongType(at(boxes->source()), "box", "[[exercise.box]] で始まる表",
+                "tables each headed [[exercise.box]]");
+            return text;
+        }
+        if (!list || list->empty()) {
+            fault(at(table.source()),
+                "この練習問題にはボックスがありません。[[exercise.box]] を書いてください。",
+                "this exercise has no box; write at least one [[exercise.box]].");
+            return text;
+        }
+        const std::size_t faultsBefore = errors.size();
+        std::array<std::vector<Position>, 2> rows; // where each box of row 1 and row 2 starts
+        for (const toml::node& node : *list) {
+            std::optional<BoxText> boxText = box(*node.as_table());
+            if (boxText) {
+                rows[static_cast<std::size_t>(boxText->row - 1)].push_back(at(node.source()));
+                text.boxes.push_back(std::move(*boxText));
+            }
+        }
+        if (errors.size() == faultsBefore)
+            rowsFit(text, rows, at(table.source()));
+        return text;
+    }
+
+    void rowsFit(
+        const ExerciseText& text, const std::array<std::vector<Position>, 2>& rows, Position exercise)
+    {
+        if (rows[0].empty()) {
+            fault(exercise, "1行目にボックスがありません。最初のボックスは row = 1 にしてください。",
+                "row 1 has no box; put the first boxes in row 1 and only the rest in row = 2.");
+            return;
+        }
+        for (const int row : {1, 2}) {
+            const std::vector<Position>& starts = rows[static_cast<std::size_t>(row - 1)];
+            const std::string r = std::to_string(row);
+            if (starts.size() > kMaxBoxesPerRow) {
+                fault(starts[kMaxBoxesPerRow],
+                    r + "行目のボックスが多すぎます（" + std::to_string(starts.size()) + " 個）。一行に "
+                        + std::to_string(kMaxBoxesPerRow) + " 個までです。row = 2 で2行目に分けてください。",
+                    "too many boxes in row " + r + " (" + std::to_string(starts.size())
+                        + "); a row has at most " + std::to_string(kMaxBoxesPerRow)
+                        + ", move some to row = 2.");
+            } else if (const int width = rowWidth(text, row, estimatedWidth); width > kMaxClientWidth) {
+                fault(starts.front(),
+                    r + "行目が画面に入りません（約 " + std::to_string(width) + " / "
+                        + std::to_string(kMaxClientWidth)
+                        + " twips）。語句を短くするか、ボックスを row = 2 に移してください。",
+                    "row " + r + " is too wide for the window (about " + std::to_string(width) + " of "
+                        + std::to_string(kMaxClientWidth)
+                        + " twips); shorten the phrases or move boxes to row = 2.");
+            }
+        }
+    }
+
+    // A box with every key right, or nothing.
+    std::optional<BoxText> box(const toml::table& table)
+    {
+        const std::size_t faultsBefore = errors.size();
+        BoxText text;
+        unknownKeys(table, kBoxKeys);
+        constexpr std::string_view where = "[[exercise.box]] ";
+        if (const toml::node* role = table.get("role")) {
+            const std::string name = this->text(*role, "role");
+            const auto found = std::find_if(
+                kRoles.begin(), kRoles.end(), [&](const auto& entry) { return entry.first == name; });
+            if (found != kRoles.end())
+                text.role = found->second;
+            else if (!name.empty())
+                fault(at(role->source()),
+                    "「role」の値 " + inQuotes(name) + " は使えません。" + std::string(kRoleList)
+                        + " のどれかを書いてください。",
+                    "role " + inQuotes(name) + " is not allowed; write one of " + std::string(kRoleList) + ".");
+        } else {
+            missing(at(table.source()), "role", where);
+        }
+        text.answer = requiredString(table, "answer", where);
+        text.hint = requiredString(table, "hint", where);
+        if (const toml::node* choices = table.get("choices")) {
+            if (std::optional<std::vector<std::string>> values = texts(*choices, "choices")) {
+                text.choices = std::move(*values);
+                if (text.choices.size() > kMaxChoices)
+                    fault(at(choices->source()),
+                        "「choices」が多すぎます（" + std::to_string(text.choices.size()) + " 個）。"
+                            + std::to_string(kMaxChoices) + " 個までにしてください。",
+                        "too many choices (" + std::to_string(text.choices.size()) + "); write at most "
+                            + std::to_string(kMaxChoices) + ".");
+                if (!text.answer.empty()
+                    && std::find(text.choices.begin(), text.choices.end(), text.answer) == text.choices.end())
+                    fault(at(table.get("answer")->source()),
+                        "「answer」の " + inQuotes(text.answer)
+                            + " が choices にありません。choices の語句のどれかを書くか、choices "
+                              "に加えてください。",
+                        "answer " + inQuotes(text.answer)
+                            + " is not among the choices; write one of them, or add it to choices.");
+            }
+        } else {
+            missing(at(table.source()), "choices", where);
+        }
+        if (const toml::node* row = table.get("row")) {
+            const std::optional<std::int64_t> value = row->value_exact<std::int64_t>();
+            if (!value)
+                wrongType(at(row->source()), "row", "1 か 2", "1 or 2");
+            else if (*value != 1 && *value != 2)
+                fault(at(row->source()),
+                    "「row」は 1 か 2 です（" + std::to_string(*value) + " は使えません）。",
+                    "row must be 1 or 2, not " + std::to_string(*value) + ".");
+            else
+                text.row = static_cast<int>(*value);
+        }
+        if (const toml::node* colour = table.get("colour"))
+            text.colour = this->colour(*colour);
+        if (errors.size() != faultsBefore)
+            return std::nullopt;
+        return text;
+    }
+
+    // "#RRGGBB" as 0x00BBGGRR.
+    std::optional<ColorRef> colour(const toml::node& node)
+    {
+        const std::string value = text(node, "colour");
+        const bool hex = value.size() == 7 && value[0] == '#'
+            && std::all_of(value.begin() + 1, value.end(),
+                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (!hex) {
+            if (!value.empty())
+                fault(at(node.source()),
+                    "「colour」の " + inQuotes(value)
+                        + " は色として読めません。\"#FF00FF\" のように # と16進数6桁で書いてください。",
+                    "colour " + inQuotes(value)
+                        + " is not a colour; write # and six hex digits, like \"#FF00FF\".");
+            return std::nullopt;
+        }
+        const auto rgb = static_cast<ColorRef>(std::stoul(value.substr(1), nullptr, 16));
+        return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    }
+};
+
+std::optional<std::string> fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    // One byte more than a file may have is enough to tell that it has too many.
+    bytes.resize(kMaxCourseFileBytes + 1);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad())
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return bytes;
+}
+
+CourseError unreadable(const std::string& path)
+{
+    return {1, 1, "ファイル " + path + " を読めません。ファイルの名前と場所を確かめてください。",
+        "cannot read the file " + path + "; check its name and folder."};
+}
+
+} // namespace
+
+std::string CourseError::text() const
+{
+    return std::to_string(line) + ":" + std::to_string(column) + ": " + japanese + " / " + english;
+}
+
+CheckedCourse checkCourse(std::string_view bytes)
+{
+    Checker checker;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body = bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    if (bytes.size() > kMaxCourseFileBytes)
+        checker.fault({},
+            "ファイルが大きすぎます（" + std::to_string(bytes.size())
+                + " バイト）。1 MiB（1048576 バイト）以下にしてください。",
+            "the file is too large (" + std::to_string(bytes.size())
+                + " bytes); a course file has at most 1 MiB (1048576 bytes).");
+    else if (body.empty())
+        checker.fault({}, "ファイルが空です。title と [[exercise]] を書いてください。",
+            "the file is empty; write a title and at least one [[exercise]].");
+    else if (const std::optional<Position> bad = firstInvalidUtf8(body))
+        checker.fault(*bad, "UTF-8 でない文字があります。ファイルを UTF-8 で保存してください。",
+            "this is not UTF-8 text; save the file as UTF-8.");
+    else if (const auto reserved = firstShelterCharacter(body))
+        checker.fault({reserved->first, reserved->second},
+            "私用面 15 の文字（U+F0000〜U+FFFFF）は使えません。その文字を消してください。",
+            "characters of the private use plane 15 (U+F0000 to U+FFFFF) are not allowed; remove it.");
+    if (!checker.errors.empty())
+        return {std::move(checker.errors), {}};
+
+    const std::string safe = sheltered(body);
+    toml::parse_result parsed = toml::parse(safe);
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        const std::string description = restored(error.description());
+        checker.fault(at(error.source()),
+            "TOML として読めません（" + description + "）。ここの書き方を直してください。",
+            "this is not valid TOML (" + description + "); correct what is written here.");
+        return {std::move(checker.errors), {}};
+    }
+    ChapterText text = checker.chapter(parsed.table());
+    if (!checker.errors.empty()) {
+        std::stable_sort(
+            checker.errors.begin(), checker.errors.end(), [](const CourseError& a, const CourseError& b) {
+                return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+            });
+        return {std::move(checker.errors), {}};
+    }
+    return {{}, std::move(text)};
+}
+
+CourseReading readCourse(std::string_view bytes, const TextMeasure& measure)
+{
+    CheckedCourse checked = checkCourse(bytes);
+    if (!checked.ok())
+        return {std::move(checked.errors), std::nullopt};
+    return {{}, layOutChapter(std::move(checked.text), measure)};
+}
+
+CheckedCourse checkCourseFile(const std::string& path)
+{
+    const std::optional<std::string> bytes = fileBytes(path);
+    if (!bytes)
+        return {{unreadable(path)}, {}};
+    return checkCourse(*bytes);
+}
+
+CourseReading readCourseFile(const std::string& path, const TextMeasure& measure)
+{
+    const std::optional<std::string> bytes = fileBytes(path);
+    if (!bytes)
+        return {{unreadable(path)}, std::nullopt};
+    return readCourse(*bytes, measure);
+}
+
+std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors)
+{
+    std::string report;
+    for (const CourseError& error : errors)
+        report += std::string(fileName) + ":" + error.text() + "\n";
+    return report;
+}
+
+std::string fineReport(std::string_view fileName, const ChapterText& text)
+{
+    const std::string count = std::to_string(text.exercises.size());
+    return std::string(fileName) + ": 問題ありません（練習問題 " + count + " 問）。 / the file is fine ("
+        + count + (text.exercises.size() == 1 ? " exercise" : " exercises") + ").\n";
+}
+
+int checkCommand(const std::string& path, std::ostream& out, std::ostream& faults)
+{
+    const CheckedCourse checked = checkCourseFile(path);
+    if (!checked.ok()) {
+        faults << errorReport(path, checked.errors);
+        return 1;
+    }
+    out << fineReport(path, checked.text);
+    return 0;
+}
+
+} // namespace drill

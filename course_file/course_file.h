@@ -1,0 +1,63 @@
+#pragma once
+
+// Reads a chapter that a teacher wrote as a course file (UTF-8 TOML) and checks it. A file with
+// faults gives every fault it has, each with its line and column and what to write instead, in
+// Japanese with the English beside it, and no chapter at all. Plain C++: every front end uses it.
+
+#include "engine/chapter_layout.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drill {
+
+inline constexpr std::size_t kMaxCourseFileBytes = 1024 * 1024;
+
+struct CourseError {
+    int line = 1;
+    int column = 1;
+    std::string japanese;
+    std::string english;
+
+    // "3:1: 「role」の値 … / role "X" is not allowed; …"
+    std::string text() const;
+};
+
+// The words of a faultless file, or every fault of a faulty one.
+struct CheckedCourse {
+    std::vector<CourseError> errors;
+    ChapterText text; // empty unless errors is
+
+    bool ok() const { return errors.empty(); }
+};
+
+// The chapter of a faultless file, or every fault of a faulty one.
+struct CourseReading {
+    std::vector<CourseError> errors;
+    std::optional<LaidOutChapter> chapter; // only when errors is empty
+};
+
+// Checks the bytes of a course file; needs no text measurement.
+CheckedCourse checkCourse(std::string_view bytes);
+// Checks the bytes of a course file and lays out its chapter with the front end's measure.
+CourseReading readCourse(std::string_view bytes, const TextMeasure& measure);
+
+// The same for a file on disk; a file that cannot be read is a fault at 1:1.
+CheckedCourse checkCourseFile(const std::string& path);
+CourseReading readCourseFile(const std::string& path, const TextMeasure& measure);
+
+// Every fault on a line of its own, prefixed by the file's name: what --check prints and a
+// message box shows.
+std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors);
+// The one line that says a file is fine.
+std::string fineReport(std::string_view fileName, const ChapterText& text);
+
+// `be-verb-drill --check FILE`: the one line that the file is fine on `out` and 0, or every fault
+// on `faults` and 1.
+int checkCommand(const std::string& path, std::ostream& out, std::ostream& faults);
+
+} // namespace drill

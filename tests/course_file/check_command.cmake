@@ -1,0 +1,21 @@
+# Runs `PROGRAM --check FILE` and checks its exit status and what it prints: the fine line on
+# standard output for status 0, the faults on standard error for status 1.
+#   cmake -DPROGRAM=… -DFILE=… -DSTATUS=0|1 -DEXPECTED=<regex> -P check_command.cmake
+execute_process(COMMAND "${PROGRAM}" --check "${FILE}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(STATUS EQUAL 0)
+    set(said "${out}")
+    set(silent "${err}")
+else()
+    set(said "${err}")
+    set(silent "${out}")
+endif()
+if(NOT status STREQUAL STATUS)
+    message(FATAL_ERROR "--check ${FILE} ended with ${status}, not ${STATUS}:\n${out}${err}")
+endif()
+if(NOT said MATCHES "${EXPECTED}")
+    message(FATAL_ERROR "--check ${FILE} did not say \"${EXPECTED}\":\n${said}")
+endif()
+if(NOT silent STREQUAL "")
+    message(FATAL_ERROR "--check ${FILE} printed on the wrong stream:\n${silent}")
+endif()
+message(STATUS "${said}")

@@ -1,0 +1,230 @@
+#include "course_file/course_file.h"
+#include "engine/text.h"
+#include "layout_checks.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace drill;
+
+// A faultless chapter of one exercise; the faulty files below change one thing of it.
+const std::string kGood = R"(title = "２．テスト"
+[[exercise]]
+prompt = "１．私はテニスをします。"
+[[exercise.box]]
+role = "S"
+answer = "I"
+choices = ["I", "My", "Me"]
+hint = "主格です。"
+[[exercise.box]]
+role = "O"
+answer = "tennis"
+choices = ["tennis", "a tennis"]
+hint = "冠詞はつけません。"
+)";
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos)
+        throw std::logic_error("the fixture lacks " + std::string(from));
+    return text.replace(at, from.size(), to);
+}
+
+std::string exerciseBlock(int boxes, std::string_view phrase = "I", int row = 1)
+{
+    std::string block = "[[exercise]]\nprompt = \"１．文\"\n";
+    for (int i = 0; i < boxes; ++i)
+        block += "[[exercise.box]]\nrole = \"S\"\nanswer = \"" + std::string(phrase) + "\"\nchoices = [\""
+            + std::string(phrase) + "\"]\nhint = \"ヒント\"\nrow = " + std::to_string(row) + "\n";
+    return block;
+}
+
+std::string repeated(std::string_view block, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += block;
+    return text;
+}
+
+std::string exampleChapter()
+{
+    std::ifstream file(DRILL_COURSES_DIR "/chapter2.drill.toml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct FaultCase {
+    const char* name;
+    std::string file;
+    int line;
+    int column;
+    std::string japanese; // words the Japanese message must hold
+    std::string english; // and the English one
+};
+
+class FaultyFile : public testing::TestWithParam<FaultCase> { };
+
+TEST_P(FaultyFile, GivesItsOneErrorWithLineColumnAndWhatToWrite)
+{
+    const FaultCase& c = GetParam();
+    const CourseReading reading = readCourse(c.file, &estimatedWidth);
+    EXPECT_FALSE(reading.chapter.has_value());
+    ASSERT_EQ(reading.errors.size(), 1u) << errorReport("file", reading.errors);
+    const CourseError& e = reading.errors.front();
+    EXPECT_EQ(e.line, c.line) << e.text();
+    EXPECT_EQ(e.column, c.column) << e.text();
+    EXPECT_NE(e.japanese.find(c.japanese), std::string::npos) << e.japanese;
+    EXPECT_NE(e.english.find(c.english), std::string::npos) << e.english;
+    EXPECT_EQ(e.text(),
+        std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + e.japanese + " / " + e.english);
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseFile, FaultyFile,
+    testing::Values(FaultCase{"BadToml", replaced(kGood, R"(["I", "My", "Me"])", R"(["I", "My")"), 8, 1,
+                        "TOML として読めません", "not valid TOML"},
+        FaultCase{"UnknownKey",
+            replaced(kGood, "hint = \"主格です。\"\n", "hint = \"主格です。\"\nhints = \"x\"\n"), 9, 1,
+            "「hints」というキーはありません。role, answer, choices, hint, row, colour "
+            "のどれかを書いてください。",
+            "unknown key \"hints\"; write one of role, answer, choices, hint, row, colour."},
+        FaultCase{"UnknownRole", replaced(kGood, "role = \"S\"", "role = \"X\""), 5, 8,
+            "「role」の値 \"X\" は使えません。S, V, O, C, M, P, CJ のどれかを書いてください。",
+            "role \"X\" is not allowed; write one of S, V, O, C, M, P, CJ."},
+        FaultCase{"MissingKey", replaced(kGood, "answer = \"I\"\n", ""), 4, 1, "「answer」がありません",
+            "missing key \"answer\"; write answer = …"},
+        FaultCase{"MissingTitle", replaced(kGood, "title = \"２．テスト\"\n", ""), 1, 1,
+            "ファイルに「title」がありません", "missing key \"title\""},
+        FaultCase{"AnswerNotAmongChoices", replaced(kGood, "answer = \"I\"", "answer = \"Me too\""), 6, 10,
+            "「answer」の \"Me too\" が choices にありません", "answer \"Me too\" is not among the choices"},
+        FaultCase{"EmptyChoices", replaced(kGood, R"(["I", "My", "Me"])", "[]"), 7, 11, "「choices」が空です",
+            "choices is an empty list"},
+        FaultCase{"RowThree", replaced(kGood, "hint = \"主格です。\"\n", "hint = \"主格です。\"\nrow = 3\n"),
+            9, 7, "「row」は 1 か 2 です（3 は使えません）", "row must be 1 or 2, not 3."},
+        FaultCase{"RowNotANumber",
+            replaced(kGood, "hint = \"主格です。\"\n", "hint = \"主格です。\"\nrow = \"2\"\n"), 9, 7,
+            "「row」は1 か 2で書いてください", "row must be 1 or 2."},
+        FaultCase{"NotUtf8", replaced(kGood, "主格です", "主格\xFFです"), 8, 11, "UTF-8 でない文字があります",
+            "not UTF-8"},
+        // Japanese brackets where TOML wants quotes: characters that toml++ 3.3 cannot test for
+        // white space without undefined behaviour, so the reader shelters them.
+        FaultCase{"JapaneseBracketsForQuotes", replaced(kGood, "\"主格です。\"", "「主格です。」"), 8, 8,
+            "TOML として読めません", "could not determine value type"},
+        FaultCase{"Empty", "", 1, 1, "ファイルが空です", "the file is empty"},
+        FaultCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", 1, 1, "ファイルが空です", "the file is empty"},
+        FaultCase{"OverOneMebibyte", kGood + "#" + std::string(kMaxCourseFileBytes - kGood.size(), 'x'), 1, 1,
+            "ファイルが大きすぎます（1048577 バイト）", "the file is too large (1048577 bytes)"},
+        FaultCase{"FiftyOneExercises", "title = \"t\"\n" + repeated(exerciseBlock(1), 51), 1 + 50 * 8 + 1, 1,
+            "練習問題が多すぎます（51 問）", "too many exercises (51); a chapter has at most 50"},
+        FaultCase{"NoExercise", "title = \"t\"\n", 1, 1, "練習問題がありません", "there is no exercise"},
+        FaultCase{"NotAString", replaced(kGood, "prompt = \"１．私はテニスをします。\"", "prompt = 3"), 3, 10,
+            "「prompt」は文字列（\"…\"）で書いてください", "prompt must be a string in quotes"},
+        FaultCase{"LineBreak", replaced(kGood, "主格です。", "主格\\nです。"), 8, 8,
+            "改行や制御文字を使えません", "must be one line"},
+        FaultCase{"BadColour",
+            replaced(kGood, "hint = \"主格です。\"\n", "hint = \"主格です。\"\ncolour = \"red\"\n"), 9, 10,
+            "「colour」の \"red\" は色として読めません",
+            "colour \"red\" is not a colour; write # and six hex digits"},
+        FaultCase{"SevenBoxesInARow", "title = \"t\"\n" + exerciseBlock(7), 3 + 6 * 6 + 1, 1,
+            "1行目のボックスが多すぎます（7 個）", "too many boxes in row 1 (7); a row has at most 6"},
+        FaultCase{"RowTooWide", "title = \"t\"\n" + exerciseBlock(6, "a very long phrase indeed"), 4, 1,
+            "1行目が画面に入りません", "row 1 is too wide for the window"},
+        FaultCase{"OnlyRowTwo", "title = \"t\"\n" + exerciseBlock(2, "I", 2), 2, 1,
+            "1行目にボックスがありません", "row 1 has no box"},
+        FaultCase{"NoBox", "title = \"t\"\n" + exerciseBlock(0), 2, 1, "ボックスがありません",
+            "this exercise has no box"},
+        FaultCase{"ExerciseNotATable", "title = \"t\"\nexercise = 3\n", 2, 12,
+            "「exercise」は[[exercise]] で始まる表", "exercise must be tables each headed [[exercise]]"},
+        FaultCase{"EmptyText", replaced(kGood, "answer = \"I\"", "answer = \"\""), 6, 10,
+            "「answer」が空です", "answer is empty"},
+        FaultCase{"PromptTooWide", replaced(kGood, "１．私はテニスをします。", repeated("テニス", 30)), 3, 10,
+            "「prompt」が長すぎて画面に入りません", "prompt is too long for the window"}),
+    [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+TEST(CourseFile, ReportsEveryFaultOfAFileInTheOrderOfItsLines)
+{
+    std::string file = replaced(kGood, "role = \"S\"", "role = \"Subject\"");
+    file = replaced(file, "answer = \"tennis\"", "answer = \"Tennis\"");
+    file = replaced(file, "title = \"２．テスト\"\n", "title = \"２．テスト\"\nchart = []\n");
+    file += "row = 0\nsize = 3\n";
+    const CourseReading reading = readCourse(file, &estimatedWidth);
+    EXPECT_FALSE(reading.chapter);
+    std::vector<std::string> where;
+    for (const CourseError& e : reading.errors)
+        where.push_back(
+            std::to_string(e.line) + ":" + std::to_string(e.column) + " " + e.english.substr(0, 12));
+    EXPECT_EQ(where,
+        (std::vector<std::string>{"2:9 chart is an ", "6:8 role \"Subjec", "12:10 answer \"Tenn",
+            "15:7 row must be ", "16:1 unknown key "}));
+    // The report names the file before every line, one fault a line.
+    const std::string report = errorReport("a.drill.toml", reading.errors);
+    EXPECT_EQ(report.find("a.drill.toml:2:9: "), 0u);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 5);
+}
+
+TEST(CourseFile, ReadsAFileIntoTheExerciseModel)
+{
+    const std::string withBom = "\xEF\xBB\xBF"
+        + replaced(kGood, "hint = \"主格です。\"\n", "hint = \"主格です。\"\ncolour = \"#FF8000\"\n");
+    const CourseReading reading = readCourse(withBom, &estimatedWidth);
+    ASSERT_TRUE(reading.errors.empty()) << errorReport("file", reading.errors);
+    const Chapter& chapter = reading.chapter->chapter();
+    EXPECT_EQ(chapter.start.caption, "２．テスト");
+    ASSERT_EQ(chapter.exerciseCount(), 1);
+    const Exercise& e = chapter.exercise(1);
+    EXPECT_EQ(e.number, 1);
+    EXPECT_EQ(e.prompt.text, "１．私はテニスをします。");
+    const Box* object = e.boxByListName("cboO");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->role, BoxRole::O);
+    EXPECT_EQ(roleTitle(object->role), "Ｏボックス");
+    EXPECT_EQ(roleCaption(object->role), "O");
+    EXPECT_EQ(object->expected, "tennis");
+    EXPECT_EQ(object->hint, "冠詞はつけません。");
+    ASSERT_EQ(object->candidates.size(), 2u);
+    EXPECT_EQ(object->candidates[1], "a tennis");
+    EXPECT_EQ(e.boxByButtonName("cmdS")->button.background, 0x000080FFu); // #FF8000 as 0x00BBGGRR
+    EXPECT_EQ(e.rows[0].modelAnswer.find_first_not_of(' '), e.rows[0].modelAnswer.find('I'));
+}
+
+TEST(CourseFile, TheExampleChapterIsFineAndHoldsItsLayout)
+{
+    const std::string bytes = exampleChapter();
+    const CheckedCourse checked = checkCourse(bytes);
+    ASSERT_TRUE(checked.ok()) << errorReport("chapter2.drill.toml", checked.errors);
+    EXPECT_EQ(fineReport("chapter2.drill.toml", checked.text),
+        "chapter2.drill.toml: 問題ありません（練習問題 6 問）。 / the file is fine (6 exercises).\n");
+    const auto sixteenthOfAnEmPerByte = [](std::string_view text, double pointSize) {
+        return static_cast<int>(static_cast<double>(text.size()) * pointSize * 20 / 16 * 3);
+    };
+    for (const TextMeasure& measure : {TextMeasure(&estimatedWidth), TextMeasure(sixteenthOfAnEmPerByte)}) {
+        const CourseReading reading = readCourse(bytes, measure);
+        ASSERT_TRUE(reading.chapter);
+        const Chapter& chapter = reading.chapter->chapter();
+        ASSERT_EQ(chapter.exerciseCount(), 6);
+        int objects = 0;
+        for (const Exercise* e : chapter.exercises) {
+            for (const std::string& fault : layout_checks::exerciseFaults(*e, measure))
+                ADD_FAILURE() << e->caption << ": " << fault;
+            for (const SentenceRow& row : e->rows)
+                for (const Box& box : row.boxes)
+                    objects += box.role == BoxRole::O;
+        }
+        EXPECT_EQ(objects, 6);
+    }
+}
+
+TEST(CourseFile, AFileThatCannotBeReadIsAFaultToo)
+{
+    const CheckedCourse checked = checkCourseFile("/nonexistent/chapter.drill.toml");
+    ASSERT_EQ(checked.errors.size(), 1u);
+    EXPECT_NE(checked.errors[0].english.find("cannot read the file /nonexistent/chapter.drill.toml"),
+        std::string::npos);
+}
+
+} // namespace

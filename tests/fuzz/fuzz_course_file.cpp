@@ -1,0 +1,45 @@
+// libFuzzer on the course file reader: any bytes give either a chapter or faults, never both and
+// never neither, and never a crash, a hang or a leak. The chapter's every view is read, so that a
+// view into storage that is gone shows under AddressSanitizer.
+
+#include "course_file/course_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+std::size_t readAll(const drill::Chapter& chapter)
+{
+    std::size_t bytes = chapter.start.caption.size();
+    for (const drill::DesignedLabel& label : chapter.start.labels)
+        bytes += label.text.size() + label.name.size();
+    for (const drill::Exercise* exercise : chapter.exercises)
+        for (const drill::SentenceRow& row : exercise->rows) {
+            bytes += row.modelAnswer.size() + row.messageLine.name.size();
+            for (const drill::Box& box : row.boxes) {
+                bytes
+                    += box.buttonName.size() + box.hintCaption.size() + box.expected.size() + box.hint.size();
+                for (const std::string_view phrase : box.candidates)
+                    bytes += phrase.size();
+            }
+        }
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const drill::CourseReading reading = drill::readCourse(bytes, &drill::estimatedWidth);
+    if (reading.chapter.has_value() == !reading.errors.empty())
+        __builtin_trap();
+    if (reading.chapter && readAll(reading.chapter->chapter()) == 0)
+        __builtin_trap(); // a chapter always has a title
+    for (const drill::CourseError& error : reading.errors)
+        if (error.line < 1 || error.column < 1 || error.text().empty())
+            __builtin_trap();
+    return 0;
+}
