@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -111,6 +112,16 @@ QStyle* flatButtonStyle()
         style->setParent(qApp);
     }
     return style;
+}
+
+// Qt gives a plain widget that is a window the role of a client area, which AT-SPI calls a filler,
+// and whatever looks for a program's windows by role (a screen reader's list of windows, an
+// inspector) passes it by. A screen is a window, a frame to AT-SPI, named by its caption.
+QAccessibleInterface* screenWindowAccessible(const QString& className, QObject* object)
+{
+    if (object->isWidgetType() && className == QLatin1StringView(ScreenWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
@@ -250,6 +261,8 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
     , m_screen(screen)
     , m_client(new QWidget(this))
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(screenWindowAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(text(drill::formName(screen)));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""The real program as a screen reader's user meets it, over AT-SPI only: Start!! is found by its
-name and pressed; exercise 1's four lists are found by the names that say where they are and
-offer the words of the answer; a hint is announced by the message line and read from it, and so
-is the model answer; 次へ walks through the twelve exercises to the closing screen, whose menu item 閉じる ends the program
-with status 0.
+"""The real program as a screen reader's user meets it, over AT-SPI only: every window of the
+fifteen screens is a frame named by its caption; Start!! is found by its name and pressed;
+exercise 1's four lists are found by the names that say where they are and offer the words of the
+answer; a hint is announced by the message line and read from it, and so is the model answer;
+次へ walks through the twelve exercises to the closing screen, whose menu item バージョン情報 opens
+the version screen and 閉じる closes the closing screen. The version screen's close box, the one
+step a window manager takes, ends the program with status 0.
 
     tests/desktop/in-session tests/desktop/a11y_test.py PATH/TO/be-verb-drill
 """
@@ -14,6 +16,7 @@ import desktop
 
 START = "１．ｂｅ動詞を使った文"
 CLOSING = "Brisvaleオリジナル文型練習ゲームについて"
+VERSION = "バージョン情報"
 EXERCISE_COUNT = 12
 
 # Exercise 1, 「私は学生です。」: each list by its name and the word it must offer.
@@ -56,17 +59,29 @@ def check_exercise_1(a11y, window):
                      lambda: MODEL_ANSWER.fullmatch(a11y.current_name(line)))
 
 
+def screen_window(a11y, app, title):
+    """The window of a screen once AT-SPI has it: a frame (or window) named by its caption, as a
+    screen reader's list of windows shows it."""
+    window = a11y.wait_for_window(app, title)
+    atspi = a11y.pyatspi
+    if window.getRole() not in (atspi.ROLE_FRAME, atspi.ROLE_WINDOW):
+        raise desktop.Failure(f"the window “{title}” has the role {window.getRole().value_nick}, "
+                              "not frame or window")
+    return window
+
+
 def main(program_path):
     a11y = desktop.Accessibility()
     a11y.record_name_changes()
     atspi = a11y.pyatspi
     with desktop.Program(program_path, accessible=True) as program:
         app = a11y.application("be-verb-drill")
-        start = a11y.wait_for_window(app, START)
+        screen = desktop.Display()
+        start = screen_window(a11y, app, START)
         a11y.press(a11y.find(start, name="Start!!", role=atspi.ROLE_PUSH_BUTTON))
 
         for number in range(1, EXERCISE_COUNT + 1):
-            window = a11y.wait_for_window(app, exercise_title(number))
+            window = screen_window(a11y, app, exercise_title(number))
             if number == 1:
                 a11y.wait_until_gone(app, START)
                 check_exercise_1(a11y, window)
@@ -74,14 +89,17 @@ def main(program_path):
                 a11y.wait_until_gone(app, exercise_title(number - 1))
             a11y.press(a11y.find(window, name="次へ", role=atspi.ROLE_PUSH_BUTTON))
 
-        closing = a11y.wait_for_window(app, CLOSING)
+        closing = screen_window(a11y, app, CLOSING)
         a11y.wait_until_gone(app, exercise_title(EXERCISE_COUNT))
-        # The menu item's name is its caption as shown, the mnemonic's "&" dropped.
+        # The menu items' names are their captions as shown, the mnemonics' "&" dropped.
+        a11y.press(a11y.find(closing, name="バージョン情報(A)", role=atspi.ROLE_MENU_ITEM))
+        screen_window(a11y, app, VERSION)
         a11y.press(a11y.find(closing, name="閉じる(C)", role=atspi.ROLE_MENU_ITEM))
+        a11y.wait_until_gone(app, CLOSING)
+        screen.close(screen.wait_for_window(VERSION))
         program.expect_clean_exit()
-    print(f"AT-SPI: Start!!, exercise 1's lists, hint and model answer, {EXERCISE_COUNT} × 次へ, "
-          "閉じる, exit status 0")
-
+    print(f"AT-SPI: 15 windows as frames named by their captions; Start!!, exercise 1's lists, hint "
+          f"and model answer; {EXERCISE_COUNT} × 次へ, バージョン情報, 閉じる; exit status 0")
 
 if __name__ == "__main__":
     desktop.run(main, "PATH/TO/be-verb-drill")
