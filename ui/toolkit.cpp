@@ -365,7 +365,12 @@ void ScreenWindow::resizeEvent(QResizeEvent* event)
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription)
 {
     control->setAccessibleName(accessibleName);
-    control->setAccessibleDescription(accessibleDescription);
+    // Qt on Linux names a list by its chosen entry once it has one, as screen readers there expect,
+    // and the list's own name is no longer said: the description keeps it.
+    if (qobject_cast<QComboBox*>(control))
+        control->setAccessibleDescription(QStringLiteral("%1：%2").arg(accessibleName, accessibleDescription));
+    else
+        control->setAccessibleDescription(accessibleDescription);
 }
 
 void setFocusOrder(const QList<QWidget*>& order)
