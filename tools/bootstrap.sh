@@ -6,8 +6,9 @@ BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev 
 # validators of the desktop entry and the AppStream metainfo.
 TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)
 # What tools/install-deb needs besides the build: CPack's DEB generator works out the package's
-# dependencies with dpkg-shlibdeps and file, and the smoke run needs an X server.
-DEB_PACKAGES=(dpkg-dev file xvfb xauth)
+# dependencies with dpkg-shlibdeps and file, lintian checks the package, and the smoke run needs an
+# X server.
+DEB_PACKAGES=(dpkg-dev file lintian xvfb xauth)
 # The desktop tests drive it from outside: X11 and XTEST from Python, a D-Bus session bus of their
 # own, and the AT-SPI bus, registry and client that a screen reader uses.
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)

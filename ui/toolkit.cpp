@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -112,6 +113,16 @@ QStyle* flatButtonStyle()
         style->setParent(qApp);
     }
     return style;
+}
+
+// Qt gives a plain widget that is a window the role of a client area, which AT-SPI calls a filler,
+// and whatever looks for a program's windows by role (a screen reader's list of windows, an
+// inspector) passes it by. A screen is a window, a frame to AT-SPI, named by its caption.
+QAccessibleInterface* screenWindowAccessible(const QString& className, QObject* object)
+{
+    if (object->isWidgetType() && className == QLatin1StringView(ScreenWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
@@ -257,6 +268,8 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
     , m_screen(screen)
     , m_client(new QWidget(this))
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(screenWindowAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(text(drill::formName(screen)));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
@@ -359,7 +372,12 @@ void ScreenWindow::resizeEvent(QResizeEvent* event)
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription)
 {
     control->setAccessibleName(accessibleName);
-    control->setAccessibleDescription(accessibleDescription);
+    // Qt on Linux names a list by its chosen entry once it has one, as screen readers there expect,
+    // and the list's own name is no longer said: the description keeps it.
+    if (qobject_cast<QComboBox*>(control))
+        control->setAccessibleDescription(QStringLiteral("%1：%2").arg(accessibleName, accessibleDescription));
+    else
+        control->setAccessibleDescription(accessibleDescription);
 }
 
 void describe(QWidget* control, const drill::AccessibleText& texts)

@@ -116,7 +116,8 @@ private:
     bool m_closeReported = false;
 };
 
-// What assistive technology says of a control; the name contains the visible caption, if any.
+// What assistive technology says of a control; the name contains the visible caption, if any. A
+// list's description starts with its name, which Qt on Linux gives up for the chosen entry.
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription);
 void describe(QWidget* control, const drill::AccessibleText& texts);
 

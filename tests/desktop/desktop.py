@@ -254,6 +254,18 @@ class Accessibility:
                 return
         raise Failure(f"“{node.name}” has no press action, only {names}")
 
+    def type_key(self, keysym_name):
+        """Types one key as a screen reader does for its user: the registry makes the key event,
+        and the window with the keyboard focus gets it."""
+        keysym = XK.string_to_keysym(keysym_name)
+        if not keysym:
+            raise Failure(f"there is no key {keysym_name}")
+        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+
+    def has_focus(self, node):
+        node.clear_cache()
+        return node.getState().contains(self.pyatspi.STATE_FOCUSED)
+
     def current_name(self, node):
         """The name as the program tells it now, not as this client last heard it."""
         node.clear_cache()

@@ -1,7 +1,8 @@
 # Installs the build into a scratch folder, as the package installs it under /usr, and checks what a
 # Linux desktop looks for there: the program on the path; the desktop entry in the menus' folder,
 # starting that program and naming its icon; the icon in the hicolor theme, as SVG and as a 256×256
-# PNG; the AppStream metainfo, naming the desktop entry and the program.
+# PNG; the AppStream metainfo, naming the desktop entry and the program; the manual page, and the
+# copyright and changelog in the documentation folder, as Debian asks of every package.
 #   cmake -DBUILD_DIR=<build folder> -DSCRATCH=<folder> -DAPP_ID=<id> -DPROGRAM=<file name> -P check_install.cmake
 
 foreach(argument IN ITEMS BUILD_DIR SCRATCH APP_ID PROGRAM)
@@ -24,9 +25,12 @@ set(desktop_entry "${usr}/share/applications/${APP_ID}.desktop")
 set(svg_icon "${usr}/share/icons/hicolor/scalable/apps/${APP_ID}.svg")
 set(png_icon "${usr}/share/icons/hicolor/256x256/apps/${APP_ID}.png")
 set(metainfo "${usr}/share/metainfo/${APP_ID}.metainfo.xml")
+set(manual "${usr}/share/man/man1/${PROGRAM}.1.gz")
+set(docs "${usr}/share/doc/${PROGRAM}")
 
 set(faults "")
-foreach(file IN ITEMS "${program}" "${desktop_entry}" "${svg_icon}" "${png_icon}" "${metainfo}")
+foreach(file IN ITEMS "${program}" "${desktop_entry}" "${svg_icon}" "${png_icon}" "${metainfo}" "${manual}"
+        "${docs}/copyright" "${docs}/changelog.gz")
     if(NOT EXISTS "${file}")
         file(RELATIVE_PATH missing "${SCRATCH}" "${file}")
         list(APPEND faults "not installed: /${missing}")
@@ -82,4 +86,5 @@ if(faults)
     list(JOIN faults "\n  " faults)
     message(FATAL_ERROR "The installed files do not fit together:\n  ${faults}")
 endif()
-message(STATUS "Installed where a desktop looks: ${PROGRAM}, its desktop entry, icons and metainfo")
+message(STATUS "Installed where a desktop looks: ${PROGRAM}, its desktop entry, icons and metainfo; "
+    "its manual page, copyright and changelog")
