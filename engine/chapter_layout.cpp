@@ -36,6 +36,7 @@ constexpr int kNavigationGap = 225;
 constexpr int kNavigationRightMargin = 780;
 constexpr int kBottomMargin = 255;
 constexpr int kMaxAnswerSpaces = 1000; // a measure that gives a space no width ends here
+constexpr int kWidthStep = 120; // lists and hint buttons grow in steps of 8 pixels
 
 // The colours of exercise 1 of the built-in chapter.
 constexpr ColorRef kWindowColour = 0x00FF8080;
@@ -185,6 +186,15 @@ struct BoxGeometry {
     int end = 0; // the right edge of the box's controls
 };
 
+// The room a phrase takes in a list or on a button: as measured, but never less than the estimate
+// that is the same everywhere, and in whole steps. Two front ends measure the same face a twip or
+// two apart; so each lays out the same places.
+int roomFor(std::string_view text, const TextMeasure& measure)
+{
+    const int width = std::max(measure(text, kPointSize), estimatedWidth(text, kPointSize));
+    return (width + kWidthStep - 1) / kWidthStep * kWidthStep;
+}
+
 std::vector<BoxGeometry> layOutRow(const ExerciseText& exercise, const std::vector<const BoxText*>& boxes,
     int top, const TextMeasure& measure)
 {
@@ -194,11 +204,11 @@ std::vector<BoxGeometry> layOutRow(const ExerciseText& exercise, const std::vect
         const int buttonWidth = box->role == BoxRole::CJ ? kConjunctionButtonWidth : kRoleButtonSize;
         int longest = 0;
         for (const std::string& choice : box->choices)
-            longest = std::max(longest, measure(choice, kPointSize));
+            longest = std::max(longest, roomFor(choice, measure));
         BoxGeometry g;
         g.button = {x, top, buttonWidth, kRoleButtonSize};
         g.list = {x + buttonWidth, top, std::max(kMinListWidth, longest + kListChrome)};
-        const int captionNeeds = measure(namesOf(exercise, *box).hintCaption, kPointSize) + kCaptionPadding;
+        const int captionNeeds = roomFor(namesOf(exercise, *box).hintCaption, measure) + kCaptionPadding;
         if (g.list.width - kHintShorter >= captionNeeds)
             g.hint = {g.list.x, top + kHintTop, g.list.width - kHintShorter, kHintHeight};
         else // a narrow list, as of the marks: the hint button lies under the role button and the list

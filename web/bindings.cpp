@@ -3,14 +3,15 @@
 // the engine through them. Positions stay in twips and colours in COLORREF: the page maps them.
 
 #include "content/course.h"
+#include "course_file/course_file.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
 #include "engine/screen_flow.h"
 
+#include <array>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,7 +73,8 @@ drill::Trigger triggerNamed(const std::string& name)
     return drill::Trigger::Start;
 }
 
-val navigationButtonOf(const drill::ExerciseButtonText& texts, const drill::Button& design, drill::Trigger trigger)
+val navigationButtonOf(
+    const drill::ExerciseButtonText& texts, const drill::Button& design, drill::Trigger trigger)
 {
     val object = buttonOf(design);
     object.set("name", str(texts.name));
@@ -93,12 +95,11 @@ const drill::Box& boxAt(const drill::Exercise& exercise, int index)
     return exercise.rows.front().boxes.front();
 }
 
-val exercise(int number)
+val exerciseOf(const drill::Exercise& exercise, drill::ScreenId screen)
 {
-    const drill::Exercise& exercise = drill::exerciseByNumber(number);
     val object = val::object();
     object.set("number", exercise.number);
-    object.set("screen", static_cast<int>(drill::exerciseScreen(number)));
+    object.set("screen", static_cast<int>(screen));
     object.set("caption", str(exercise.caption));
     object.set("clientWidth", exercise.clientWidth);
     object.set("clientHeight", exercise.clientHeight);
@@ -151,7 +152,8 @@ val exercise(int number)
 
     // In tab order: 正解, 次へ, もどる.
     val buttons = val::array();
-    buttons.call<void>("push", navigationButtonOf(drill::kAnswerButton, exercise.answer, drill::Trigger::Start));
+    buttons.call<void>(
+        "push", navigationButtonOf(drill::kAnswerButton, exercise.answer, drill::Trigger::Start));
     val next = navigationButtonOf(drill::kNextButton, exercise.next, drill::Trigger::Next);
     next.set("isDefault", exercise.nextIsDefault);
     buttons.call<void>("push", next);
@@ -172,11 +174,10 @@ val labelOf(const drill::DesignedLabel& label)
     return object;
 }
 
-val screenDesign(int screen)
+val designOf(const drill::ScreenDesign& design)
 {
-    const drill::ScreenDesign& design = drill::screenDesign(static_cast<drill::ScreenId>(screen));
     val object = val::object();
-    object.set("screen", screen);
+    object.set("screen", static_cast<int>(design.screen));
     object.set("caption", str(design.caption));
     object.set("clientWidth", design.clientWidth);
     object.set("clientHeight", design.clientHeight);
@@ -222,6 +223,10 @@ val actionsOf(const drill::ScreenActions& actions)
 // The screen flow with screens as numbers (Start 0, exercise n is n, …) and triggers by name.
 class Flow {
 public:
+    explicit Flow(int exerciseCount)
+        : m_flow(exerciseCount)
+    { }
+
     val start() const { return actionsOf(m_flow.start()); }
     val navigate(int from, const std::string& trigger) const
     {
@@ -237,11 +242,67 @@ private:
     drill::ScreenFlow m_flow;
 };
 
+// The chapter the page plays: the built-in one, or one read from a course file, whose storage it
+// shares, so that what the page holds of it stays valid as long as the page holds it.
+class PlayedChapter {
+public:
+    static PlayedChapter builtIn() { return PlayedChapter(&drill::builtInChapter(), std::nullopt); }
+    explicit PlayedChapter(drill::LaidOutChapter read)
+        : m_read(std::move(read))
+        , m_chapter(&m_read->chapter())
+    { }
+
+    const drill::Chapter& chapter() const { return *m_chapter; }
+    int exerciseCount() const { return m_chapter->exerciseCount(); }
+    val exercise(int number) const
+    {
+        return exerciseOf(m_chapter->exercise(number), drill::exerciseScreen(number, exerciseCount()));
+    }
+    // The start screen is the chapter's own; the closing and version screens are the program's.
+    val screenDesign(int screen) const
+    {
+        const auto id = static_cast<drill::ScreenId>(screen);
+        return designOf(id == drill::ScreenId::Start ? m_chapter->start : drill::screenDesign(id));
+    }
+
+private:
+    PlayedChapter(const drill::Chapter* chapter, std::optional<drill::LaidOutChapter> read)
+        : m_read(std::move(read))
+        , m_chapter(chapter)
+    { }
+
+    std::optional<drill::LaidOutChapter> m_read;
+    const drill::Chapter* m_chapter;
+};
+
+PlayedChapter builtInChapter()
+{
+    return PlayedChapter::builtIn();
+}
+
+// Reads a course file's bytes and lays out its chapter with the page's own text measure, a
+// function (text, pointSize) → width in twips. Gives {chapter} or, for a faulty file, {errors}:
+// every fault, one a line.
+val readChapter(const std::string& bytes, const std::string& fileName, val measure)
+{
+    const drill::TextMeasure measured = [&measure](std::string_view text, double pointSize) {
+        return measure(std::string(text), pointSize).as<int>();
+    };
+    drill::CourseReading reading = drill::readCourse(bytes, measured);
+    val result = val::object();
+    if (reading.chapter)
+        result.set("chapter", val(PlayedChapter(std::move(*reading.chapter))));
+    else
+        result.set("errors", drill::errorReport(fileName, reading.errors));
+    return result;
+}
+
 // The live state of one open exercise; boxes by their index in reading order.
 class Session {
 public:
-    explicit Session(int number)
-        : m_exercise(&drill::exerciseByNumber(number))
+    Session(const PlayedChapter& chapter, int number)
+        : m_chapter(chapter)
+        , m_exercise(&m_chapter.chapter().exercise(number))
         , m_state(*m_exercise)
     { }
 
@@ -264,17 +325,16 @@ public:
     }
     void showHint(int box) { m_state.showHint(boxAt(*m_exercise, box)); }
     void showModelAnswer() { m_state.showModelAnswer(); }
-    std::string messageLineText(int row) const { return std::string(m_state.messageLineText(static_cast<std::size_t>(row))); }
+    std::string messageLineText(int row) const
+    {
+        return std::string(m_state.messageLineText(static_cast<std::size_t>(row)));
+    }
 
 private:
+    PlayedChapter m_chapter; // keeps a read chapter's storage while its exercise is open
     const drill::Exercise* m_exercise;
     drill::ExerciseState m_state;
 };
-
-int exerciseCount()
-{
-    return static_cast<int>(drill::course().size());
-}
 
 int exerciseNumber(int screen)
 {
@@ -291,13 +351,16 @@ val formName(int screen)
 EMSCRIPTEN_BINDINGS(drill)
 {
     using namespace emscripten;
-    function("exerciseCount", &exerciseCount);
-    function("exercise", &exercise);
-    function("screenDesign", &screenDesign);
+    function("builtInChapter", &builtInChapter);
+    function("readChapter", &readChapter);
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
+    class_<PlayedChapter>("Chapter")
+        .function("exerciseCount", &PlayedChapter::exerciseCount)
+        .function("exercise", &PlayedChapter::exercise)
+        .function("screenDesign", &PlayedChapter::screenDesign);
     class_<Flow>("ScreenFlow")
-        .constructor<>()
+        .constructor<int>()
         .function("start", &Flow::start)
         .function("navigate", &Flow::navigate)
         .function("opened", &Flow::opened)
@@ -306,7 +369,7 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("openCount", &Flow::openCount)
         .function("shouldQuit", &Flow::shouldQuit);
     class_<Session>("ExerciseState")
-        .constructor<int>()
+        .constructor<const PlayedChapter&, int>()
         .function("choose", &Session::choose)
         .function("chosenText", &Session::chosenText)
         .function("check", &Session::check)

@@ -41,7 +41,7 @@ for (const number of [1, 3]) {
         await openDrill(site, page);
         await goToExercise(page, number);
         const nodes = await accessibleNodes(page);
-        const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+        const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
         find(nodes, 'region', exercise.caption);
         for (const row of exercise.rows) {
             for (const box of row.boxes) {

@@ -46,16 +46,30 @@ export async function answerMessage(page) {
 }
 
 // Runs `body(drill, ...args)` in the page with a module of the test's own, apart from the page's:
-// what the engine says, computed without the page.
+// what the engine says, computed without the page. `drill.chapter` is the chapter the test plays:
+// the built-in one unless useChapter has read another.
 export function askEngine(page, body, ...args) {
     return page.evaluate(
         async (source, values) => {
             globalThis.testEngine ??= await (await import('./drill.mjs')).default();
+            globalThis.testEngine.chapter ??= globalThis.testEngine.builtInChapter();
             return new Function('drill', 'args', `return (${source})(drill, ...args);`)(globalThis.testEngine, values);
         },
         body.toString(),
         args,
     );
+}
+
+// Reads a course file with the test's own module and the page's measure, as the page reads it,
+// and plays that chapter in askEngine from now on.
+export async function useChapter(page, text) {
+    const errors = await askEngine(page, async (drill, source) => {
+        const { measureText } = await import('./toolkit.js');
+        const reading = drill.readChapter(new TextEncoder().encode(source), 'test.drill.toml', measureText);
+        if (reading.chapter) drill.chapter = reading.chapter;
+        return reading.errors ?? null;
+    }, text);
+    if (errors) throw new Error(errors);
 }
 
 // A right and a wrong position in a box's list, and the three dialogs of a check, as the engine
@@ -64,8 +78,8 @@ export function verdictsOf(page, number, boxIndex) {
     return askEngine(
         page,
         (drill, n, index) => {
-            const box = drill.exercise(n).rows.flatMap((row) => row.boxes)[index];
-            const state = new drill.ExerciseState(n);
+            const box = drill.chapter.exercise(n).rows.flatMap((row) => row.boxes)[index];
+            const state = new drill.ExerciseState(drill.chapter, n);
             const nothing = state.check(index);
             let right = -1;
             let wrong = -1;

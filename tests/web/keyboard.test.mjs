@@ -26,7 +26,7 @@ test('exercise 1 worked through from key presses alone', async () => {
     await windowOpen(page, 'Form2');
     assert.deepEqual(await openWindows(page), ['Form2']);
 
-    const exercise = await askEngine(page, (drill) => drill.exercise(1));
+    const exercise = await askEngine(page, (drill) => drill.chapter.exercise(1));
     const boxes = exercise.rows.flatMap((row) => row.boxes);
     const order = [...boxes.flatMap((box) => [box.listName, box.buttonName, box.hintName]), 'cmdGo', 'cmdNext', 'Command1'];
     const visited = [await focused(page)];
@@ -85,7 +85,7 @@ describe('Enter on a list presses the default button where one is designed', () 
             const page = await site.newPage();
             await openDrill(site, page);
             await goToExercise(page, number);
-            const hasDefault = await askEngine(page, (drill, n) => drill.exercise(n).buttons.some((b) => b.isDefault), number);
+            const hasDefault = await askEngine(page, (drill, n) => drill.chapter.exercise(n).buttons.some((b) => b.isDefault), number);
             assert.equal(hasDefault, number === 2 || number === 3);
             assert.match(await focused(page), /^cbo/, 'the first list has the focus');
             await page.keyboard.press('Enter');

@@ -45,7 +45,7 @@ describe('every exercise as designed', () => {
             await openDrill(site, page);
             await goToExercise(page, number);
             const form = `Form${number + 1}`;
-            const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+            const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
             assert.deepEqual(await page.$$eval('.window', (w) => w.map((e) => e.id)), [form], 'one window');
             await assertClient(page, form, exercise);
 
@@ -100,7 +100,7 @@ describe('every box judged, hinted and answered as the engine says', () => {
             const page = await site.newPage();
             await openDrill(site, page);
             await goToExercise(page, number);
-            const exercise = await askEngine(page, (drill, n) => drill.exercise(n), number);
+            const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
             for (const [row, { boxes, messageLine }] of exercise.rows.entries()) {
                 for (const box of boxes) {
                     const verdicts = await verdictsOf(page, number, box.index);
@@ -126,7 +126,7 @@ describe('every box judged, hinted and answered as the engine says', () => {
 
                     await press(page, `#${box.hintName}`);
                     const hint = await askEngine(page, (drill, n, index, r) => {
-                        const state = new drill.ExerciseState(n);
+                        const state = new drill.ExerciseState(drill.chapter, n);
                         state.showHint(index);
                         const text = state.messageLineText(r);
                         state.delete();
@@ -140,9 +140,9 @@ describe('every box judged, hinted and answered as the engine says', () => {
 
             await press(page, '#cmdGo');
             const answers = await askEngine(page, (drill, n) => {
-                const state = new drill.ExerciseState(n);
+                const state = new drill.ExerciseState(drill.chapter, n);
                 state.showModelAnswer();
-                const rows = drill.exercise(n).rows.map((row, r) => ({ name: row.messageLine.name, text: state.messageLineText(r) }));
+                const rows = drill.chapter.exercise(n).rows.map((row, r) => ({ name: row.messageLine.name, text: state.messageLineText(r) }));
                 state.delete();
                 return rows;
             }, number);
@@ -180,7 +180,7 @@ describe('the start, closing and version screens as designed', () => {
             const page = await site.newPage();
             await openDrill(site, page);
             await reach(page);
-            const design = await askEngine(page, (drill, id) => drill.screenDesign(id), screen);
+            const design = await askEngine(page, (drill, id) => drill.chapter.screenDesign(id), screen);
             await assertClient(page, form, design);
             for (const label of design.labels) {
                 const shown = await drawn(page, `#${form} #${label.name}`);

@@ -4,11 +4,12 @@
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  constructor(drill, desk, onLastWindowClosed) {
+  constructor(drill, chapter, desk, onLastWindowClosed) {
     this.drill = drill;
+    this.chapter = chapter;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
-    this.flow = new drill.ScreenFlow();
+    this.flow = new drill.ScreenFlow(chapter.exerciseCount());
     this.windows = new Map();
     this.topmost = 0;
     this.refit = () => this.windows.forEach(({ screen }) => screen.fit());
@@ -32,7 +33,7 @@ export class ScreenHost {
   }
 
   open(id) {
-    const built = buildScreen(this.drill, id, (trigger) => this.navigate(id, trigger));
+    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger));
     const { screen } = built;
     screen.closeBox.addEventListener("click", () => this.close(id));
     screen.element.addEventListener("pointerdown", () => this.bringToFront(id));
@@ -76,8 +77,18 @@ export class ScreenHost {
   }
 
   end() {
+    this.stop();
+    this.onLastWindowClosed();
+  }
+
+  // Takes every window down at once, as when another chapter is opened; reports nothing.
+  stop() {
+    for (const { screen, dispose } of this.windows.values()) {
+      screen.element.remove();
+      dispose();
+    }
+    this.windows.clear();
     window.removeEventListener("resize", this.refit);
     this.flow.delete();
-    this.onLastWindowClosed();
   }
 }

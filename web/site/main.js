@@ -1,21 +1,40 @@
-// Loads the engine and the course, then plays the drill from its start screen. A page cannot
-// close its own tab: when the last window closes, an end panel offers to start again.
+// Loads the engine and the course, then plays the built-in chapter from its start screen. A page
+// cannot close its own tab: when the last window closes, an end panel offers to start again. A
+// course file chosen or dropped on the page is read by the engine and played in its place; a
+// reload returns to the built-in chapter.
 
 import { ScreenHost } from "./host.js";
+import { measureText, showMessage } from "./toolkit.js";
+
+const ERROR_ICON = 0x10;
 
 const desk = document.getElementById("desk");
 const endPanel = document.getElementById("end-panel");
+const chooser = document.getElementById("chapter-file");
 const endTitle = document.title;
 
-function play(drill) {
+let host = null;
+let chapter = null;
+
+function play(drill, played) {
+  host?.stop();
+  if (chapter && chapter !== played) chapter.delete();
+  chapter = played;
   endPanel.hidden = true;
-  const host = new ScreenHost(drill, desk, () => {
+  host = new ScreenHost(drill, chapter, desk, () => {
+    host = null;
     document.title = endTitle;
     endPanel.hidden = false;
     document.getElementById("restart").focus();
   });
   host.start();
-  return host;
+}
+
+async function openChapter(drill, file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const reading = drill.readChapter(bytes, file.name, measureText);
+  if (reading.chapter) play(drill, reading.chapter);
+  else await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
 }
 
 async function load() {
@@ -30,10 +49,22 @@ async function load() {
 
 const drill = await load();
 if (drill) {
-  document.getElementById("restart").addEventListener("click", () => play(drill));
-  play(drill);
+  document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  chooser.addEventListener("change", async () => {
+    const [file] = chooser.files;
+    chooser.value = "";
+    if (file) await openChapter(drill, file);
+  });
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    const [file] = event.dataTransfer.files;
+    if (file) await openChapter(drill, file);
+  });
+  play(drill, drill.builtInChapter());
   document.documentElement.dataset.ready = "true";
 } else {
   document.getElementById("load-error").hidden = false;
+  document.getElementById("chapter-bar").hidden = true;
   document.documentElement.dataset.ready = "failed";
 }

@@ -16,10 +16,10 @@ function windowOf(drill, design) {
   return new ScreenWindow({ ...design, name: drill.formName(design.screen) });
 }
 
-export function exerciseScreen(drill, number, navigate) {
-  const exercise = drill.exercise(number);
+export function exerciseScreen(drill, chapter, number, navigate) {
+  const exercise = chapter.exercise(number);
   const screen = windowOf(drill, exercise);
-  const state = new drill.ExerciseState(number);
+  const state = new drill.ExerciseState(chapter, number);
 
   const prompt = screen.addLabel({ ...exercise.prompt });
   describe(prompt, null, exercise.prompt.description);
@@ -62,8 +62,8 @@ export function exerciseScreen(drill, number, navigate) {
   return { screen, dispose: () => state.delete() };
 }
 
-export function designedScreen(drill, id, navigate) {
-  const design = drill.screenDesign(id);
+export function designedScreen(drill, chapter, id, navigate) {
+  const design = chapter.screenDesign(id);
   const screen = windowOf(drill, design);
   for (const item of design.menu) screen.addMenuItem(item, () => navigate(item.trigger));
   for (const label of design.labels) screen.addLabel(label);
@@ -76,8 +76,8 @@ export function designedScreen(drill, id, navigate) {
   return { screen, dispose: () => {} };
 }
 
-// Builds the window of any screen afresh.
-export function buildScreen(drill, id, navigate) {
+// Builds the window of any screen of the chapter afresh.
+export function buildScreen(drill, chapter, id, navigate) {
   const number = drill.exerciseNumber(id);
-  return number > 0 ? exerciseScreen(drill, number, navigate) : designedScreen(drill, id, navigate);
+  return number > 0 ? exerciseScreen(drill, chapter, number, navigate) : designedScreen(drill, chapter, id, navigate);
 }

@@ -29,6 +29,17 @@ function fontOf(element, pointSize, italic) {
   if (italic) element.style.fontStyle = "italic";
 }
 
+let measuring = null;
+
+// The width in twips of one line of text in the designed font at a point size, as this browser
+// draws it: what the engine lays a course file's chapter out with.
+export function measureText(text, pointSize) {
+  measuring ??= document.createElement("canvas").getContext("2d");
+  const family = getComputedStyle(document.documentElement).getPropertyValue("--designed-font");
+  measuring.font = `bold ${pointSize}pt ${family}`;
+  return Math.ceil(measuring.measureText(text).width * TWIPS_PER_PIXEL);
+}
+
 let describedCount = 0;
 
 // What assistive technology says of a control: its name, and a description it refers to.

@@ -1,0 +1,198 @@
+// A teacher's course file in the page: chosen or dropped, read by the module, played through as
+// the engine says, laid out without overlaps and at the places the desktop program gives it; a
+// faulty file's errors in one dialog; a reload back to the built-in chapter.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { openSite } from './harness.mjs';
+import {
+    answerMessage, askEngine, choose, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
+} from './drill_page.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const example = path.join(here, '../../courses/chapter2.drill.toml');
+const exampleText = readFileSync(example, 'utf8');
+const faulty = `title = "３．テスト"
+
+[[exercise]]
+prompt = "１．私は学生です。"
+
+[[exercise.box]]
+role = "X"
+answer = "I"
+choices = ["I", "My"]
+hint = "ヒント"
+
+[[exercise.box]]
+role = "V"
+answer = "am"
+choices = ["is", "are"]
+hint = "ヒント"
+`;
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+async function openExample(page) {
+    await openDrill(site, page);
+    await useChapter(page, exampleText);
+    const title = await askEngine(page, (drill) => drill.chapter.screenDesign(0).caption);
+    await (await page.$('#chapter-file')).uploadFile(example);
+    await page.waitForFunction((t) => document.title === t, {}, title);
+    return title;
+}
+
+test('the example chapter played through: every box wrong and right, a hint, the model answer, on to the closing screen', async () => {
+    const page = await site.newPage();
+    const title = await openExample(page);
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    assert.equal(await page.$eval('#Form1 #Label1', (e) => e.textContent), title);
+    await press(page, '#Command1');
+    const count = await askEngine(page, (drill) => drill.chapter.exerciseCount());
+    assert.equal(count, 6);
+    for (let number = 1; number <= count; ++number) {
+        const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
+        assert.deepEqual(await openWindows(page), [`Form${number + 1}`]);
+        assert.equal(await page.title(), exercise.caption);
+        for (const box of exercise.rows.flatMap((row) => row.boxes)) {
+            const verdicts = await verdictsOf(page, number, box.index);
+            for (const [position, expected] of [[verdicts.wrong, verdicts.wrongCheck], [verdicts.right, verdicts.rightCheck]]) {
+                await choose(page, `#${box.listName}`, position);
+                await press(page, `#${box.buttonName}`);
+                assert.equal((await shownMessage(page))?.text, expected.text, `${exercise.caption} ${box.buttonName}`);
+                await answerMessage(page);
+            }
+        }
+        const first = exercise.rows[0].boxes[0];
+        await press(page, `#${first.hintName}`);
+        const lines = await askEngine(page, (drill, n, box) => {
+            const state = new drill.ExerciseState(drill.chapter, n);
+            state.showHint(box);
+            const hint = state.messageLineText(0);
+            state.showModelAnswer();
+            const answers = drill.chapter.exercise(n).rows.map((_, r) => state.messageLineText(r));
+            state.delete();
+            return { hint, answers };
+        }, number, first.index);
+        assert.equal(await page.$eval(`#${exercise.rows[0].messageLine.name}`, (e) => e.textContent), lines.hint);
+        await press(page, '#cmdGo');
+        for (const [row, { messageLine }] of exercise.rows.entries())
+            assert.equal(await page.$eval(`#${messageLine.name}`, (e) => e.textContent), lines.answers[row]);
+        await press(page, '#cmdNext');
+    }
+    assert.deepEqual(await openWindows(page), ['Form14']);
+    await page.close();
+});
+
+test('the example chapter\'s layout: nothing overlaps, every list wide enough for its longest phrase', async () => {
+    const page = await site.newPage();
+    await openExample(page);
+    await press(page, '#Command1');
+    for (let number = 1; number <= 6; ++number) {
+        const faults = await page.evaluate(async (form) => {
+            const { measureText } = await import('./toolkit.js');
+            const client = document.querySelector(`#${form} .client`);
+            const controls = [...client.children].filter((e) => !e.hidden).map((e) => ({ id: e.id, e, r: e.getBoundingClientRect() }));
+            const bounds = client.getBoundingClientRect();
+            const found = [];
+            for (const [i, a] of controls.entries()) {
+                if (a.r.left < bounds.left || a.r.right > bounds.right + 0.5 || a.r.bottom > bounds.bottom + 0.5)
+                    found.push(`${a.id} leaves the window`);
+                for (const b of controls.slice(i + 1)) {
+                    const overlap = Math.min(a.r.right, b.r.right) - Math.max(a.r.left, b.r.left) > 0.5
+                        && Math.min(a.r.bottom, b.r.bottom) - Math.max(a.r.top, b.r.top) > 0.5;
+                    if (overlap) found.push(`${a.id} overlaps ${b.id}`);
+                }
+                if (a.e.tagName === 'SELECT') {
+                    // The list's face shows its text beside the drop-down arrow.
+                    const longest = Math.max(...[...a.e.options].map((o) => measureText(o.text, 12) / 15));
+                    if (longest + 24 > a.r.width) found.push(`${a.id} is ${a.r.width} px wide for a phrase of ${longest} px`);
+                }
+            }
+            return found;
+        }, `Form${number + 1}`);
+        assert.deepEqual(faults, [], `exercise ${number}`);
+        await press(page, '#cmdNext');
+    }
+    await page.close();
+});
+
+test('the example chapter at the places the desktop program gives it', async (t) => {
+    const dump = process.env.DRILL_LAYOUT_DUMP;
+    if (!dump || !existsSync(dump)) {
+        t.skip('the desktop build (chapter_layout_dump of the dev preset) is not there to compare with');
+        return;
+    }
+    const desktop = JSON.parse(execFileSync(dump, [example], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } }));
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await useChapter(page, exampleText);
+    const web = await askEngine(page, (drill) => {
+        const rect = (name, r) => [name, r.x, r.y, r.width ?? 0, r.height ?? 0];
+        const start = drill.chapter.screenDesign(0);
+        const exercises = [];
+        for (let n = 1; n <= drill.chapter.exerciseCount(); ++n) {
+            const e = drill.chapter.exercise(n);
+            const controls = [rect('Label1', e.prompt)];
+            for (const row of e.rows) {
+                for (const box of row.boxes)
+                    controls.push(rect(box.buttonName, box.button), rect(box.listName, { ...box.list, height: 0 }), rect(box.hintName, box.hintButton));
+                controls.push(rect(row.messageLine.name, row.messageLine));
+            }
+            for (const button of e.buttons) controls.push(rect('', button));
+            exercises.push({ size: [e.clientWidth, e.clientHeight], controls });
+        }
+        return { start: [...start.labels.map((l) => rect(l.name, l)), ...start.buttons.map((b) => rect(b.name, b))], exercises };
+    });
+    // A twip is 1/15 of a pixel: within a pixel is the same place on the screen.
+    const samePlace = (a, b, what) => {
+        assert.equal(a[0], b[0], what);
+        for (let i = 1; i < 5; ++i) assert.ok(Math.abs(a[i] - b[i]) < 15, `${what} ${a[0]}: desktop ${a}, web ${b}`);
+    };
+    web.start.forEach((control, i) => samePlace(desktop.start[i], control, 'start screen'));
+    assert.equal(web.exercises.length, desktop.exercises.length);
+    web.exercises.forEach((exercise, n) => {
+        assert.deepEqual(exercise.size, desktop.exercises[n].size, `exercise ${n + 1} size`);
+        assert.equal(exercise.controls.length, desktop.exercises[n].controls.length);
+        exercise.controls.forEach((control, i) => samePlace(desktop.exercises[n].controls[i], control, `exercise ${n + 1}`));
+    });
+    await page.close();
+});
+
+test('a faulty file, chosen or dropped: every error in one dialog, and the drill goes on as it was', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await press(page, '#Command1');
+    const expected = await askEngine(page, (drill, text) =>
+        drill.readChapter(new TextEncoder().encode(text), 'faulty.drill.toml', () => 100).errors, faulty);
+    const lines = expected.split('\n').filter(Boolean);
+    assert.equal(lines.length, 2, 'the fixture has two faults');
+    assert.match(lines[0], /^faulty\.drill\.toml:7:\d+: .*「role」.* \/ .*role/u);
+    assert.match(lines[1], /^faulty\.drill\.toml:\d+:\d+: .*「answer」.* \/ .*answer/u);
+
+    const drop = (text) => page.evaluate((source) => {
+        const data = new DataTransfer();
+        data.items.add(new File([source], 'faulty.drill.toml'));
+        document.getElementById('desk').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text);
+    await drop(faulty);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    const message = await shownMessage(page);
+    assert.equal(message.text, expected);
+    assert.equal(message.icon, 0x10);
+    await answerMessage(page);
+    assert.deepEqual(await openWindows(page), ['Form2']);
+    assert.equal(await page.title(), 'Exercise1-1', 'the built-in chapter goes on');
+
+    await drop(exampleText);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    assert.deepEqual(await openWindows(page), ['Form1'], 'a dropped chapter starts at its start screen');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'a reload returns to the built-in chapter');
+    await page.close();
+});
