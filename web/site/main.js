@@ -2,6 +2,7 @@
 // close its own tab: when the last window closes, an end panel offers to start again.
 
 import { ScreenHost } from "./host.js";
+import { keepOffline } from "./offline.js";
 
 const desk = document.getElementById("desk");
 const endPanel = document.getElementById("end-panel");
@@ -28,6 +29,7 @@ async function load() {
   }
 }
 
+keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill));
