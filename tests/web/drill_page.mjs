@@ -47,15 +47,12 @@ export async function answerMessage(page) {
 
 // Runs `body(drill, ...args)` in the page with a module of the test's own, apart from the page's:
 // what the engine says, computed without the page.
+// The page's policy forbids eval: the body goes in as the source of the evaluated script itself.
 export function askEngine(page, body, ...args) {
-    return page.evaluate(
-        async (source, values) => {
-            globalThis.testEngine ??= await (await import('./drill.mjs')).default();
-            return new Function('drill', 'args', `return (${source})(drill, ...args);`)(globalThis.testEngine, values);
-        },
-        body.toString(),
-        args,
-    );
+    return page.evaluate(`(async () => {
+        globalThis.testEngine ??= await (await import('./drill.mjs')).default();
+        return (${body})(globalThis.testEngine, ...${JSON.stringify(args)});
+    })()`);
 }
 
 // A right and a wrong position in a box's list, and the three dialogs of a check, as the engine
