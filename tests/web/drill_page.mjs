@@ -48,16 +48,13 @@ export async function answerMessage(page) {
 // Runs `body(drill, ...args)` in the page with a module of the test's own, apart from the page's:
 // what the engine says, computed without the page. `drill.chapter` is the chapter the test plays:
 // the built-in one unless useChapter has read another.
+// The page's policy forbids eval: the body goes in as the source of the evaluated script itself.
 export function askEngine(page, body, ...args) {
-    return page.evaluate(
-        async (source, values) => {
-            globalThis.testEngine ??= await (await import('./drill.mjs')).default();
-            globalThis.testEngine.chapter ??= globalThis.testEngine.builtInChapter();
-            return new Function('drill', 'args', `return (${source})(drill, ...args);`)(globalThis.testEngine, values);
-        },
-        body.toString(),
-        args,
-    );
+    return page.evaluate(`(async () => {
+        globalThis.testEngine ??= await (await import('./drill.mjs')).default();
+        globalThis.testEngine.chapter ??= globalThis.testEngine.builtInChapter();
+        return (${body})(globalThis.testEngine, ...${JSON.stringify(args)});
+    })()`);
 }
 
 // Reads a course file with the test's own module and the page's measure, as the page reads it,

@@ -4,11 +4,14 @@
 //   const site = await openSite();          // in before()
 //   const page = await site.newPage();      // a fresh page, in a browser context of its own
 //   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
+//   await site.newPage({ intercept: false }) // requests not intercepted, answers seen as they come
+//   await site.newPage({ shared: true })    // in the browser's default context, which can install
 //   page.outsideRequests                    // every request that left the site, blocked
+//   await site.stopServer();                // the site's address answers no more
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
-// The site's folder is DRILL_WEB_SITE (set by CTest) or build/web/site; the browser is CHROMIUM or
-// the first chromium on PATH.
+// The site's folder is openSite({ folder }), else DRILL_WEB_SITE (set by CTest), else
+// build/web/site; the browser is CHROMIUM or the first chromium on PATH.
 import { accessSync, constants, existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -40,7 +43,7 @@ function findChromium() {
     throw new Error('No chromium on PATH; install Debian\'s package chromium or set CHROMIUM.');
 }
 
-function siteFolder() {
+export function siteFolder() {
     const folder = process.env.DRILL_WEB_SITE ?? path.join(here, '../../build/web/site');
     if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'drill.mjs'))) {
         throw new Error(`No built site in ${folder}: build it with "cmake --build --preset web".`);
@@ -48,8 +51,7 @@ function siteFolder() {
     return folder;
 }
 
-export async function openSite() {
-    const folder = siteFolder();
+export async function openSite({ folder = siteFolder() } = {}) {
     const puppeteer = await loadPuppeteer();
     const { server, url } = await serve(folder, 0);
     const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
@@ -76,18 +78,25 @@ export async function openSite() {
         // A fresh page in a browser context of its own: no storage, cache or history shared with
         // another test. Requests to anywhere but the site are blocked and kept in outsideRequests.
         // Paths named in `failing` answer 404, as from a server that lacks them.
-        async newPage({ failing = [] } = {}) {
-            const context = await browser.createBrowserContext();
+        // Puppeteer reports no answer that a service worker gives an intercepted page: with
+        // `intercept` false the page's requests go their way and those to anywhere else are only
+        // recorded. A context of its own is incognito, where no site can be installed as an app;
+        // `shared` takes the browser's default context, whose storage outlives the page.
+        async newPage({ failing = [], intercept = true, shared = false } = {}) {
+            const context = shared ? browser.defaultBrowserContext() : await browser.createBrowserContext();
             const page = await context.newPage();
             // Everything comes from this machine: a wait that takes longer has failed.
             page.setDefaultTimeout(10_000);
             page.outsideRequests = [];
-            await page.setRequestInterception(true);
+            await page.setRequestInterception(intercept);
             page.on('request', (request) => {
                 const target = request.url();
-                if (failing.includes(new URL(target).pathname)) {
+                const inside = target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin;
+                if (!intercept) {
+                    if (!inside) page.outsideRequests.push(target);
+                } else if (failing.includes(new URL(target).pathname)) {
                     request.respond({ status: 404, contentType: 'text/plain', body: 'Not found' });
-                } else if (target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin) {
+                } else if (inside) {
                     request.continue();
                 } else {
                     page.outsideRequests.push(target);
@@ -96,10 +105,13 @@ export async function openSite() {
             });
             return page;
         },
+        async stopServer() {
+            server.closeAllConnections();
+            if (server.listening) await new Promise((done) => server.close(done));
+        },
         async close() {
             await browser.close();
-            server.closeAllConnections();
-            await new Promise((done) => server.close(done));
+            await this.stopServer();
             await rm(profile, { recursive: true, force: true });
         },
     };

@@ -19,9 +19,9 @@ test('the page loads the module, opens the start screen and reaches nothing outs
     assert.deepEqual(failures, []);
     assert.deepEqual(page.outsideRequests, []);
 
-    // The guard itself: a request to another address is stopped and recorded.
+    // The guard itself: a request to another address is stopped and recorded. The page's policy
+    // refuses any the page would make before it is sent; a navigation is the browser's own.
     const outside = 'http://127.0.0.2:9/';
-    const result = await page.evaluate((target) => fetch(target).then(() => 'sent', () => 'blocked'), outside);
-    assert.equal(result, 'blocked');
+    await assert.rejects(page.goto(outside), /ERR_BLOCKED_BY_CLIENT/);
     assert.deepEqual(page.outsideRequests, [outside]);
 });

@@ -4,6 +4,7 @@
 // reload returns to the built-in chapter.
 
 import { ScreenHost } from "./host.js";
+import { keepOffline } from "./offline.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
@@ -47,6 +48,7 @@ async function load() {
   }
 }
 
+keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));

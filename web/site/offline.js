@@ -1,0 +1,15 @@
+// Keeps the drill for use without a network: sw.js stores the whole site on the first visit and
+// serves it from then on. A version downloaded since the last start takes over here, before the
+// learner has done anything: the page loads once more, all of it from the new version.
+
+export function keepOffline() {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("sw.js").then(
+    (registration) => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      navigator.serviceWorker.addEventListener("controllerchange", () => location.reload(), { once: true });
+      registration.waiting.postMessage("take-over");
+    },
+    (error) => console.warn("The drill cannot be kept for use offline:", error),
+  );
+}
