@@ -241,7 +241,8 @@ private:
                 fault(at(key.source()),
                     "「" + restored(key.str()) + "」というキーはありません。" + joined(allowed)
                         + " のどれかを書いてください。",
-                    "unknown key " + inQuotes(restored(key.str())) + "; write one of " + joined(allowed) + ".");
+                    "unknown key " + inQuotes(restored(key.str())) + "; write one of " + joined(allowed)
+                        + ".");
     }
 
     void wrongType(Position p, std::string_view key, std::string_view japanese, std::string_view english)
@@ -428,7 +429,8 @@ private:
                 fault(at(role->source()),
                     "「role」の値 " + inQuotes(name) + " は使えません。" + std::string(kRoleList)
                         + " のどれかを書いてください。",
-                    "role " + inQuotes(name) + " is not allowed; write one of " + std::string(kRoleList) + ".");
+                    "role " + inQuotes(name) + " is not allowed; write one of " + std::string(kRoleList)
+                        + ".");
         } else {
             missing(at(table.source()), "role", where);
         }
@@ -528,11 +530,9 @@ CheckedCourse checkCourse(std::string_view bytes)
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     const std::string_view body = bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
     if (bytes.size() > kMaxCourseFileBytes)
-        checker.fault({},
-            "ファイルが大きすぎます（" + std::to_string(bytes.size())
-                + " バイト）。1 MiB（1048576 バイト）以下にしてください。",
-            "the file is too large (" + std::to_string(bytes.size())
-                + " bytes); a course file has at most 1 MiB (1048576 bytes).");
+        // Only the first bytes past the limit are read, so the file's own size is not known here.
+        checker.fault({}, "ファイルが大きすぎます。1 MiB（1048576 バイト）以下にしてください。",
+            "the file is too large; a course file has at most 1 MiB (1048576 bytes).");
     else if (body.empty())
         checker.fault({}, "ファイルが空です。title と [[exercise]] を書いてください。",
             "the file is empty; write a title and at least one [[exercise]].");

@@ -336,6 +336,12 @@ private:
     drill::ExerciseState m_state;
 };
 
+// The most of a course file the reader takes; a longer one is a fault.
+int maxCourseFileBytes()
+{
+    return static_cast<int>(drill::kMaxCourseFileBytes);
+}
+
 int exerciseNumber(int screen)
 {
     return drill::exerciseNumber(static_cast<drill::ScreenId>(screen));
@@ -353,6 +359,7 @@ EMSCRIPTEN_BINDINGS(drill)
     using namespace emscripten;
     function("builtInChapter", &builtInChapter);
     function("readChapter", &readChapter);
+    function("maxCourseFileBytes", &maxCourseFileBytes);
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
     class_<PlayedChapter>("Chapter")

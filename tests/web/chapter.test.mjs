@@ -188,6 +188,16 @@ test('a faulty file, chosen or dropped: every error in one dialog, and the drill
     assert.deepEqual(await openWindows(page), ['Form2']);
     assert.equal(await page.title(), 'Exercise1-1', 'the built-in chapter goes on');
 
+    // A file of 64 MiB: the page hands the reader no more than it takes, and the reader refuses it.
+    await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.items.add(new File([new Uint8Array(64 * 1024 * 1024).fill(0x23)], 'long.drill.toml'));
+        document.getElementById('desk').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match((await shownMessage(page)).text, /^long\.drill\.toml:1:1: .*1 MiB/u);
+    await answerMessage(page);
+
     await drop(exampleText);
     await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
     assert.deepEqual(await openWindows(page), ['Form1'], 'a dropped chapter starts at its start screen');

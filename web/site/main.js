@@ -32,7 +32,8 @@ function play(drill, played) {
 }
 
 async function openChapter(drill, file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  // A byte more than the reader takes is enough for it to say that the file is too long.
+  const bytes = new Uint8Array(await file.slice(0, drill.maxCourseFileBytes() + 1).arrayBuffer());
   const reading = drill.readChapter(bytes, file.name, measureText);
   if (reading.chapter) play(drill, reading.chapter);
   else await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
