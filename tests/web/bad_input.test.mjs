@@ -27,9 +27,11 @@ test('while a message is open, nothing else on the page takes a click or a key',
     await page.mouse.click(...close);
     assert.deepEqual(await openWindows(page), ['Form2']);
     assert.equal((await shownMessage(page))?.title, 'Ｓボックス', 'the message is still open');
+    assert.equal((await shownMessage(page))?.focused, 'message-ok', 'the clicks beside it leave the focus on OK');
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.closest('dialog')?.id), 'message',
-        'the focus stays in the message');
+    assert.equal((await shownMessage(page))?.focused, 'message-ok', 'Tab keeps to OK');
+    await page.keyboard.press('Enter');
+    assert.equal(await shownMessage(page), null, 'so Enter closes it');
     await page.close();
 });
 

@@ -160,11 +160,15 @@ test('a new version of the site replaces the old one whole at the next start', a
     await other.close();
 
     // At the next start the new version takes over, the page loads once more, and from then on
-    // everything comes from the new version's cache alone.
-    await page.reload();
-    await page.waitForFunction(() => document.querySelector('meta[name=build]') && document.documentElement.dataset.ready);
+    // everything comes from the new version's cache alone. (A window just closed may count for a
+    // moment longer: then the start after that.)
+    for (let start = 1; start <= 3 && !(await isNext(page)); ++start) {
+        await page.reload();
+        await page.waitForFunction(() => document.querySelector('meta[name=build]'), { timeout: 2000 }).catch(() => {});
+    }
+    assert.equal(await isNext(page), true, 'the new version took over');
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
     assert.deepEqual(await storedVersions(page), [next]);
     await workThrough(page);
-    assert.equal(await isNext(page), true);
     assert.deepEqual(failed, []);
 });

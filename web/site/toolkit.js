@@ -248,11 +248,50 @@ const ICONS = {
   0x40: { file: "icon-information.svg", label: "情報" },
 };
 
+// The message dialog, its OK button and the message being shown: whom to give the focus back to
+// and whom to tell that it has closed.
+let box = null;
+let shown = null;
+
+// Its close is announced by an event that comes a moment later, perhaps after the learner has
+// pressed another control or opened the next message; each message is settled once, when the
+// dialog is closed, and gives the focus back only if it has gone nowhere since.
+function settle() {
+  if (!shown || box.dialog.open) return;
+  const { opener, resolve } = shown;
+  shown = null;
+  const lost = !document.activeElement || document.activeElement === document.body;
+  if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus();
+  resolve();
+}
+
+function messageBox() {
+  if (box) return box;
+  box = { dialog: document.getElementById("message"), ok: document.getElementById("message-ok") };
+  box.dialog.addEventListener("close", settle);
+  // OK is the one control: Tab keeps to it, and a press on the message or beside it leaves the
+  // focus on it, as on the desktop.
+  box.dialog.addEventListener("keydown", (event) => {
+    if (event.key !== "Tab") return;
+    event.preventDefault();
+    box.ok.focus();
+  });
+  document.addEventListener(
+    "mousedown",
+    (event) => {
+      if (box.dialog.open && event.target !== box.ok) event.preventDefault();
+    },
+    true,
+  );
+  return box;
+}
+
 // Every message of the page goes through here: a modal dialog with its title, text and icon and
 // one OK button. Nothing else on the page can be used while it is open; OK, Enter and Escape
 // close it, and the focus goes back to the control that opened it.
 export function showMessage({ text, title, icon }) {
-  const dialog = document.getElementById("message");
+  const { dialog, ok } = messageBox();
+  settle();
   const opener = document.activeElement;
   document.getElementById("message-title").textContent = title;
   document.getElementById("message-text").textContent = text;
@@ -262,15 +301,8 @@ export function showMessage({ text, title, icon }) {
   image.alt = kind.label;
   dialog.dataset.icon = String(icon);
   return new Promise((resolve) => {
-    dialog.addEventListener(
-      "close",
-      () => {
-        if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
-        resolve();
-      },
-      { once: true },
-    );
+    shown = { opener, resolve };
     dialog.showModal();
-    document.getElementById("message-ok").focus();
+    ok.focus();
   });
 }
