@@ -130,9 +130,12 @@ export function near(actual, expected, what) {
     if (Math.abs(actual - expected) > 1) throw new Error(`${what}: ${actual} px, designed ${expected} px`);
 }
 
-// Presses "Start!!" and "次へ" until exercise n is open.
+// Presses "Start!!" and "次へ" until exercise n is open: the page's own clicks, in one go; the
+// tests of the flow press them as a learner does.
 export async function goToExercise(page, number) {
-    await press(page, '#Command1');
-    for (let n = 1; n < number; ++n) await press(page, '#cmdNext');
+    await page.evaluate((n) => {
+        document.getElementById('Command1').click();
+        for (let i = 1; i < n; ++i) document.getElementById('cmdNext').click();
+    }, number);
     await page.waitForFunction((form) => document.getElementById(form), {}, `Form${number + 1}`);
 }

@@ -4,8 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import {
-    answerMessage, askEngine, choose, drawn, goToExercise, near, openDrill, press, px, rgb,
-    shownMessage, verdictsOf,
+    askEngine, drawn, goToExercise, near, openDrill, press, px, rgb,
 } from './drill_page.mjs';
 
 let site;
@@ -95,61 +94,86 @@ describe('every exercise as designed', () => {
 });
 
 describe('every box judged, hinted and answered as the engine says', () => {
+    // What the engine says of every box of exercise n: a right and a wrong entry, the three checks,
+    // the hint in the box's own row, and the model answers.
+    const engineSays = (drill, n) => {
+        const exercise = drill.chapter.exercise(n);
+        const boxes = exercise.rows.flatMap((row, r) => row.boxes.map((box) => ({ ...box, row: r })));
+        const said = boxes.map((box) => {
+            const state = new drill.ExerciseState(drill.chapter, n);
+            const nothing = state.check(box.index);
+            const verdictAt = (at) => { state.choose(box.index, at); return state.check(box.index).verdict; };
+            const positions = box.candidates.map((_, at) => at);
+            const right = positions.find((at) => verdictAt(at) === 'Correct');
+            const wrong = positions.find((at) => verdictAt(at) === 'Wrong');
+            state.choose(box.index, wrong);
+            const wrongCheck = state.check(box.index);
+            state.choose(box.index, right);
+            const rightCheck = state.check(box.index);
+            state.showHint(box.index);
+            const hint = state.messageLineText(box.row);
+            state.delete();
+            return { box: box.index, list: box.listName, button: box.buttonName, hintButton: box.hintName,
+                line: exercise.rows[box.row].messageLine.name, right, wrong, checks: [nothing, wrongCheck, rightCheck], hint };
+        });
+        const state = new drill.ExerciseState(drill.chapter, n);
+        state.showModelAnswer();
+        const answers = exercise.rows.map((row, r) => ({ name: row.messageLine.name, text: state.messageLineText(r) }));
+        state.delete();
+        return { said, answers };
+    };
+
+    // Does in the page what a learner does with every box: nothing chosen, a wrong entry and the
+    // right one each checked, then the hint; then 正解. Gives what the page showed.
+    const pageShows = (said) => {
+        const message = document.getElementById('message');
+        const seen = (id) => document.getElementById(id);
+        const checkShows = (button) => {
+            seen(button).click();
+            const shown = message.open ? {
+                title: seen('message-title').textContent, text: seen('message-text').textContent, icon: Number(message.dataset.icon),
+            } : null;
+            seen('message-ok').click();
+            return { shown, closed: !message.open };
+        };
+        const choose = (list, at) => {
+            seen(list).selectedIndex = at;
+            seen(list).dispatchEvent(new Event('change', { bubbles: true }));
+        };
+        const boxes = said.map(({ list, button, hintButton, line, right, wrong }) => {
+            const checks = [checkShows(button)];
+            choose(list, wrong);
+            checks.push(checkShows(button));
+            choose(list, right);
+            checks.push(checkShows(button));
+            seen(hintButton).click();
+            return { checks, hint: seen(line).textContent };
+        });
+        seen('cmdGo').click();
+        return boxes;
+    };
+
     for (let number = 1; number <= 12; ++number) {
         test(`exercise ${number}`, async () => {
             const page = await site.newPage();
             await openDrill(site, page);
             await goToExercise(page, number);
-            const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
-            for (const [row, { boxes, messageLine }] of exercise.rows.entries()) {
-                for (const box of boxes) {
-                    const verdicts = await verdictsOf(page, number, box.index);
-                    assert.ok(verdicts.right >= 0 && verdicts.wrong >= 0, `${box.listName} has a right and a wrong entry`);
-                    assert.deepEqual([verdicts.nothing.verdict, verdicts.wrongCheck.verdict, verdicts.rightCheck.verdict],
-                        ['NothingChosen', 'Wrong', 'Correct']);
-                    const cases = [
-                        ['nothing chosen', null, verdicts.nothing],
-                        ['a wrong entry', verdicts.wrong, verdicts.wrongCheck],
-                        ['the right entry', verdicts.right, verdicts.rightCheck],
-                    ];
-                    for (const [what, position, expected] of cases) {
-                        if (position !== null) await choose(page, `#${box.listName}`, position);
-                        await press(page, `#${box.buttonName}`);
-                        const message = await shownMessage(page);
-                        assert.deepEqual(
-                            { title: message?.title, text: message?.text, icon: message?.icon },
-                            { title: expected.title, text: expected.text, icon: expected.icon },
-                            `${box.buttonName} with ${what}`,
-                        );
-                        await answerMessage(page);
-                    }
-
-                    await press(page, `#${box.hintName}`);
-                    const hint = await askEngine(page, (drill, n, index, r) => {
-                        const state = new drill.ExerciseState(drill.chapter, n);
-                        state.showHint(index);
-                        const text = state.messageLineText(r);
-                        state.delete();
-                        return text;
-                    }, number, box.index, row);
-                    assert.notEqual(hint, '');
-                    assert.equal(await page.$eval(`#${messageLine.name}`, (e) => e.textContent), hint,
-                        `${box.hintName} shows its hint in its own row's line`);
-                }
+            const { said, answers } = await askEngine(page, engineSays, number);
+            const shown = await page.evaluate(pageShows, said);
+            for (const [i, box] of said.entries()) {
+                assert.ok(box.right >= 0 && box.wrong >= 0, `${box.list} has a right and a wrong entry`);
+                assert.deepEqual(box.checks.map((c) => c.verdict), ['NothingChosen', 'Wrong', 'Correct']);
+                ['nothing chosen', 'a wrong entry', 'the right entry'].forEach((what, c) => {
+                    const { title, text, icon } = box.checks[c];
+                    assert.deepEqual(shown[i].checks[c], { shown: { title, text, icon }, closed: true }, `${box.button} with ${what}`);
+                });
+                assert.notEqual(box.hint, '');
+                assert.equal(shown[i].hint, box.hint, `${box.hintButton} shows its hint in its own row's line`);
             }
-
-            await press(page, '#cmdGo');
-            const answers = await askEngine(page, (drill, n) => {
-                const state = new drill.ExerciseState(drill.chapter, n);
-                state.showModelAnswer();
-                const rows = drill.chapter.exercise(n).rows.map((row, r) => ({ name: row.messageLine.name, text: state.messageLineText(r) }));
-                state.delete();
-                return rows;
-            }, number);
             for (const { name, text } of answers) {
-                const shown = await page.$eval(`#${name}`, (e) => ({ text: e.textContent, whiteSpace: getComputedStyle(e).whiteSpace }));
-                assert.equal(shown.text, text, `${name}: the model answer, space for space`);
-                assert.equal(shown.whiteSpace, 'pre', `${name} keeps its runs of spaces`);
+                const line = await page.$eval(`#${name}`, (e) => ({ text: e.textContent, whiteSpace: getComputedStyle(e).whiteSpace }));
+                assert.equal(line.text, text, `${name}: the model answer, space for space`);
+                assert.equal(line.whiteSpace, 'pre', `${name} keeps its runs of spaces`);
             }
             await page.close();
         });

@@ -41,10 +41,11 @@ function randomSource(start) {
 // Runs in the page: the model, what the page offers, the actions done there, and the check.
 function installWalker() {
     const drill = globalThis.testEngine;
-    const SCREENS = drill.exerciseCount() + 3; // the start, the exercises, the closing and version screens
+    const chapter = drill.builtInChapter();
+    const SCREENS = chapter.exerciseCount() + 3; // the start, the exercises, the closing and version screens
     const designOf = (screen) => {
         const number = drill.exerciseNumber(screen);
-        return number > 0 ? drill.exercise(number) : drill.screenDesign(screen);
+        return number > 0 ? chapter.exercise(number) : chapter.screenDesign(screen);
     };
     const designs = Array.from({ length: SCREENS }, (_, screen) => designOf(screen));
     const formNames = designs.map((_, screen) => drill.formName(screen));
@@ -58,7 +59,7 @@ function installWalker() {
         model.flow.opened(screen);
         model.order.push(screen);
         const number = drill.exerciseNumber(screen);
-        if (number > 0) model.states.set(screen, new drill.ExerciseState(number));
+        if (number > 0) model.states.set(screen, new drill.ExerciseState(chapter, number));
     }
     function toFront(screen) {
         if (!model.order.includes(screen)) return;
@@ -81,7 +82,7 @@ function installWalker() {
     }
     function startAgain() {
         model.flow?.delete();
-        model.flow = new drill.ScreenFlow();
+        model.flow = new drill.ScreenFlow(chapter.exerciseCount());
         model.ended = false;
         carryOut(model.flow.start());
     }
