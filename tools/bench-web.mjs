@@ -173,7 +173,7 @@ try {
     const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
     const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
     const growth = (key) => atEnd[key] - at100[key];
-    const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
+    const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
     const rows = [
         `| first paint: navigation to the start screen's first contentful paint (median of ${runs}) | ${ms(drillFcp)} | ${ms(labelFcp)} (one label) | ${ratio(drillFcp, labelFcp)} | ≤ 1.5 × |`,
         `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
