@@ -1,0 +1,191 @@
+#!/usr/bin/env node
+// Measures the web edition in headless Chromium against plain pages run in the same browser in
+// the same run, and prints a Markdown table of the figures (run by tools/bench-web):
+//   first paint   navigation to the start screen's first contentful paint, against a bare page
+//                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20);
+//   switch        "次へ" to the next screen painted, every move of BENCH_WEB_ROUNDS rounds (default
+//                 30), against a page that replaces as many plain elements each time: the click
+//                 is made at the start of a frame and the time taken when that frame's rendering
+//                 on the main thread (style, layout, paint) is done;
+//   long use      the JavaScript heap and the WebAssembly memory after BENCH_WEB_TRIPS round trips
+//                 (default 1000) through all fifteen screens, minus after 100, after a collection;
+//   weight        each part of the site compressed (tools/site-weight.mjs).
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openSite, siteFolder } from '../tests/web/harness.mjs';
+import { siteWeight, weightTable } from './site-weight.mjs';
+
+// The pages' requests go straight to the server: the tests' interception of each one would be
+// measured too.
+
+const runs = Number(process.env.BENCH_WEB_RUNS ?? 20);
+const rounds = Number(process.env.BENCH_WEB_ROUNDS ?? 30);
+const trips = Number(process.env.BENCH_WEB_TRIPS ?? 1000);
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const ms = (value) => `${value.toFixed(2)} ms`;
+const ratio = (a, b) => `${(a / b).toFixed(2)} ×`;
+
+// The built site and, beside it, the plain pages to measure against: one label in the designed
+// font, and an empty page for the plain switch.
+async function benchFolder() {
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-bench-'));
+    await cp(siteFolder(), folder, { recursive: true });
+    const css = await readFile(path.join(folder, 'drill.css'), 'utf8');
+    const font = css.match(/--designed-font:([^;]+);/)[1].replace(/\s+/g, ' ').trim();
+    await writeFile(path.join(folder, 'bench-label.html'), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><title>label</title></head>
+<body><div style='font: bold 12pt ${font}'>be動詞ドリル</div></body></html>
+`);
+    await writeFile(path.join(folder, 'bench-blank.html'), '<!doctype html>\n<html lang="ja"><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n');
+    return folder;
+}
+
+async function firstContentfulPaint(site, address) {
+    const page = await site.newPage({ intercept: false });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(address, { waitUntil: 'load' });
+    const fcp = await page.evaluate(() => new Promise((done) => {
+        new PerformanceObserver((list) => {
+            const entry = list.getEntries().find((e) => e.name === 'first-contentful-paint');
+            if (entry) done(entry.startTime);
+        }).observe({ type: 'paint', buffered: true });
+    }));
+    await page.close();
+    return fcp;
+}
+
+// In the page: `act()` at the start of a frame, the time until that frame's rendering is done.
+const FRAME_TIMER = `globalThis.timeFrame = (act) => new Promise((done) => requestAnimationFrame(() => {
+    const start = performance.now();
+    act();
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now() - start);
+    channel.port2.postMessage(0);
+}));`;
+
+async function switches(site) {
+    const page = await site.newPage({ intercept: false });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(site.url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await page.evaluate(FRAME_TIMER);
+    const moves = await page.evaluate(async (count) => {
+        const all = [];
+        const press = (selector) => document.querySelector(selector).click();
+        for (let round = 0; round < count; ++round) {
+            // Start!! and 次へ through the twelve exercises to the closing screen.
+            for (let move = 0; move <= 12; ++move) {
+                const ms = await globalThis.timeFrame(() => press(move === 0 ? '#Form1 #Command1' : '#cmdNext'));
+                all.push({ round, move, ms, elements: document.querySelector('.window').querySelectorAll('*').length });
+            }
+            press('#mnuClose');
+            press('#restart');
+        }
+        return all;
+    }, rounds);
+    await page.close();
+
+    const plain = await site.newPage({ intercept: false });
+    await plain.goto(new URL('bench-blank.html', site.url).href);
+    await plain.evaluate(FRAME_TIMER);
+    const plainMs = await plain.evaluate(async (counts) => {
+        const all = [];
+        let shown = null;
+        for (const count of counts) {
+            all.push(await globalThis.timeFrame(() => {
+                shown?.remove();
+                shown = document.createElement('div');
+                for (let i = 0; i < count; ++i) {
+                    const element = document.createElement('div');
+                    element.textContent = `${i}`;
+                    element.style.cssText = `position:absolute;left:${(i * 37) % 600}px;top:${(i * 23) % 400}px`;
+                    shown.append(element);
+                }
+                document.body.append(shown);
+            }));
+        }
+        return all;
+    }, moves.map((m) => m.elements));
+    await plain.close();
+    return { moves, plainMs };
+}
+
+async function longUse(site) {
+    const page = await site.newPage({ intercept: false });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(site.url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const session = await page.createCDPSession();
+    // One round trip: every exercise, the closing and version screens, both closed, start again.
+    // Twenty-five a call: a call that runs long is taken for a browser that hangs.
+    const roundTrips = async (count) => {
+        for (let done = 0; done < count; done += 25) {
+            await page.evaluate((n) => {
+                const press = (selector) => document.querySelector(selector).click();
+                for (let trip = 0; trip < n; ++trip) {
+                    press('#Form1 #Command1');
+                    for (let move = 0; move < 12; ++move) press('#cmdNext');
+                    press('#mnuAbout');
+                    press('#mnuClose');
+                    press('#Form15 .close-box');
+                    press('#restart');
+                }
+            }, Math.min(25, count - done));
+        }
+    };
+    const heap = async () => {
+        await session.send('HeapProfiler.collectGarbage');
+        const usage = await session.send('Runtime.getHeapUsage');
+        return { js: usage.usedSize, wasm: usage.backingStorageSize ?? 0 };
+    };
+    await roundTrips(100);
+    const at100 = await heap();
+    await roundTrips(trips - 100);
+    const atEnd = await heap();
+    await page.close();
+    return { at100, atEnd };
+}
+
+const folder = await benchFolder();
+const site = await openSite({ folder });
+try {
+    const drillPaints = [];
+    const labelPaints = [];
+    for (let run = 0; run < runs; ++run) {
+        drillPaints.push(await firstContentfulPaint(site, site.url));
+        labelPaints.push(await firstContentfulPaint(site, new URL('bench-label.html', site.url).href));
+    }
+    const { moves, plainMs } = await switches(site);
+    const { at100, atEnd } = await longUse(site);
+    const weight = await siteWeight(siteFolder());
+
+    const drillFcp = median(drillPaints);
+    const labelFcp = median(labelPaints);
+    const switchMs = moves.map((m) => m.ms);
+    const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
+    const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
+    const growth = (key) => atEnd[key] - at100[key];
+    const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
+    const rows = [
+        `| first paint: navigation to the start screen's first contentful paint (median of ${runs}) | ${ms(drillFcp)} | ${ms(labelFcp)} (one label) | ${ratio(drillFcp, labelFcp)} | ≤ 1.5 × |`,
+        `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
+        `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
+        `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,
+        `| long use: JavaScript heap after round trip ${trips} minus after 100 | ${kib(growth('js'))} (of ${kib(atEnd.js)}) | | | < 1024 KiB with the next row |`,
+        `| long use: WebAssembly memory and other buffers, after ${trips} minus after 100 | ${kib(growth('wasm'))} (of ${kib(atEnd.wasm)}) | | | |`,
+    ];
+    console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...rows].join('\n'));
+    console.log();
+    console.log(weightTable(weight));
+} finally {
+    await site.close();
+    await rm(folder, { recursive: true, force: true });
+}
