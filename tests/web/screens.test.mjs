@@ -257,8 +257,9 @@ describe('a window larger than the viewport scales down whole, never reflowing',
                 const frame = document.getElementById('Form5').getBoundingClientRect();
                 const client = document.querySelector('#Form5 .client').getBoundingClientRect();
                 const next = document.getElementById('cmdNext').getBoundingClientRect();
+                const bar = document.getElementById('chapter-bar').getBoundingClientRect();
                 return { frame: { left: frame.left, top: frame.top, right: frame.right, bottom: frame.bottom, width: frame.width, height: frame.height },
-                    next: { x: next.left - client.left, y: next.top - client.top, width: next.width } };
+                    next: { x: next.left - client.left, y: next.top - client.top, width: next.width }, barTop: bar.top };
             });
             const full = await measure();
             const width = Math.round(full.frame.width * viewport.width);
@@ -269,14 +270,15 @@ describe('a window larger than the viewport scales down whole, never reflowing',
             const small = await measure();
             const scale = small.frame.width / full.frame.width;
             assert.ok(scale < 1, 'scaled down');
+            // The windows stand above the strip of the page's own controls, and never cover it.
             assert.ok(small.frame.left >= 0 && small.frame.top >= 0 && small.frame.right <= width
-                && small.frame.bottom <= height, 'the whole window is in view');
+                && small.frame.bottom <= small.barTop, 'the whole window is in view');
             assert.ok(Math.abs(small.frame.height / full.frame.height - scale) < 0.01, 'in proportion');
             near(small.next.x, full.next.x * scale, 'a control keeps its place, scaled');
             near(small.next.y, full.next.y * scale, 'a control keeps its place, scaled');
             near(small.next.width, full.next.width * scale, 'and its size');
             near((small.frame.left + small.frame.right) / 2, width / 2, 'centred');
-            near((small.frame.top + small.frame.bottom) / 2, height / 2, 'centred');
+            near((small.frame.top + small.frame.bottom) / 2, small.barTop / 2, 'centred');
             await page.close();
         });
     }

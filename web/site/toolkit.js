@@ -4,7 +4,7 @@
 const TWIPS_PER_PIXEL = 15;
 // A drop-down list's closed height follows from its font; with the designed font it is 360 twips.
 const LIST_HEIGHT = 360;
-// Room left around a window that has to be scaled down to fit the viewport.
+// Room left around a window that has to be scaled down to fit the desk.
 const VIEWPORT_MARGIN = 8;
 
 export function px(twips) {
@@ -227,14 +227,15 @@ export class ScreenWindow {
     }
   }
 
-  // Scales the whole window down, never reflowing it, where the viewport is smaller.
+  // Scales the whole window down, never reflowing it, where the desk it stands on is smaller.
   fit() {
     const width = this.element.offsetWidth;
     const height = this.element.offsetHeight;
+    const desk = this.element.parentElement;
     const scale = Math.min(
       1,
-      (window.innerWidth - 2 * VIEWPORT_MARGIN) / width,
-      (window.innerHeight - 2 * VIEWPORT_MARGIN) / height,
+      (desk.clientWidth - 2 * VIEWPORT_MARGIN) / width,
+      (desk.clientHeight - 2 * VIEWPORT_MARGIN) / height,
     );
     this.element.style.setProperty("--scale", String(Math.max(scale, 0.1)));
   }
