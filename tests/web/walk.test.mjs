@@ -177,7 +177,6 @@ function installWalker() {
     }
 
     // The model's side of an action, before it is done; `real` when it comes as real input.
-    // Returns { picker: true } when the action opens a list's picker, which is the browser's.
     function expect(action, real) {
         const { kind, screen, selector } = action;
         const focused = document.activeElement;
@@ -206,8 +205,6 @@ function installWalker() {
             } else {
                 const button = designs[on].buttons.find((b) => b.isDefault);
                 if (button) press(on, button.name, focused);
-                // Enter on a list with no default button to press opens the browser's picker.
-                else if (focused instanceof HTMLSelectElement) return { picker: true };
             }
             return;
         }
@@ -316,14 +313,13 @@ test(`a random walk of ${steps} steps over every control, DRILL_WALK_SEED=${seed
         counts[kind] = (counts[kind] ?? 0) + 1;
 
         if (real) {
-            const outcome = await page.evaluate((a) => globalThis.walker.expect(a), action);
+            await page.evaluate((a) => globalThis.walker.expect(a), action);
             if (kind in keys) await page.keyboard.press(keys[kind]);
             else if (kind === 'accessKey') {
                 await page.keyboard.down('Alt');
                 await page.keyboard.press(`Key${action.key.toUpperCase()}`);
                 await page.keyboard.up('Alt');
             } else await page.mouse.click(action.point.x, action.point.y);
-            if (outcome?.picker) await page.keyboard.press('Escape');
             ({ problems, offered } = await page.evaluate(() => globalThis.walker.verify()));
         } else {
             ({ problems, offered } = await page.evaluate((a) => globalThis.walker.step(a), action));

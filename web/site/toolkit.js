@@ -217,13 +217,12 @@ export class ScreenWindow {
       }
     }
     // As on Windows: Enter presses the button that has the focus, otherwise the default button.
-    if (event.key === "Enter" && !event.repeat) {
+    // Enter never opens a list, as on the desktop, and a held Enter presses the default once.
+    if (event.key === "Enter") {
       const focused = document.activeElement;
       if (focused instanceof HTMLButtonElement && this.element.contains(focused)) return;
-      if (this.defaultButton) {
-        event.preventDefault();
-        this.defaultButton.click();
-      }
+      event.preventDefault();
+      if (this.defaultButton && !event.repeat) this.defaultButton.click();
     }
   }
 
