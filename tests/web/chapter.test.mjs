@@ -184,6 +184,7 @@ test('a faulty file, chosen or dropped: every error in one dialog, and the drill
     const message = await shownMessage(page);
     assert.equal(message.text, expected);
     assert.equal(message.icon, 0x10);
+    await drop(exampleText); // under the open message: ignored
     await answerMessage(page);
     assert.deepEqual(await openWindows(page), ['Form2']);
     assert.equal(await page.title(), 'Exercise1-1', 'the built-in chapter goes on');

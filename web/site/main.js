@@ -61,6 +61,8 @@ if (drill) {
   document.addEventListener("dragover", (event) => event.preventDefault());
   document.addEventListener("drop", async (event) => {
     event.preventDefault();
+    // While a message is open nothing else on the page is used, a dropped file neither.
+    if (document.getElementById("message").open) return;
     const [file] = event.dataTransfer.files;
     if (file) await openChapter(drill, file);
   });
