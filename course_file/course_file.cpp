@@ -1,5 +1,7 @@
 #include "course_file.h"
 
+#include "engine/text.h"
+
 // clang-format off
 // toml++ without exceptions: parse gives a result that holds the table or the syntax error.
 #define TOML_EXCEPTIONS 0
@@ -49,40 +51,6 @@ Position at(const toml::source_region& region)
 {
     return {std::max<int>(1, static_cast<int>(region.begin.line)),
         std::max<int>(1, static_cast<int>(region.begin.column))};
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Calls visit with every code point of valid UTF-8.
-template <typename Visit>
-void forEachCodePoint(std::string_view utf8, Visit visit)
-{
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        visit(c);
-        i += length;
-    }
 }
 
 // toml++ 3.3 asks of many characters whether they are white space, and for some ranges its table

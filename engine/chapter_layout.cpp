@@ -1,5 +1,7 @@
 #include "chapter_layout.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <deque>
 #include <string>
@@ -94,33 +96,11 @@ bool isFullWidth(char32_t c)
     return c >= 0x1100 && !(c >= 0xFF61 && c <= 0xFFDC); // half-width katakana are half an em
 }
 
-// The code points of a UTF-8 text; a byte that starts no valid sequence counts as one.
-template <typename Visit>
-void forEachCodePoint(std::string_view utf8, Visit visit)
-{
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1
-            : lead >= 0xF0                     ? 4
-            : lead >= 0xE0                     ? 3
-            : lead >= 0xC0                     ? 2
-                                               : 1;
-        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        visit(c);
-        i += length;
-    }
-}
-
 std::string fullWidth(std::string_view ascii)
 {
     std::string wide;
     for (const char letter : ascii) {
-        const char32_t c = 0xFF00 + static_cast<char32_t>(letter) - 0x20; // "S" → "Ｓ"
-        wide += static_cast<char>(0xE0 | (c >> 12));
-        wide += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        wide += static_cast<char>(0x80 | (c & 0x3F));
+        appendUtf8(wide, 0xFF00 + static_cast<char32_t>(letter) - 0x20); // "S" → "Ｓ"
     }
     return wide;
 }
