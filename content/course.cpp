@@ -57,4 +57,9 @@ const ScreenDesign& screenDesign(ScreenId screen)
     throw std::invalid_argument(std::string(formName(screen)) + " is an exercise screen");
 }
 
+const ScreenDesign& screenDesign(const Chapter& chapter, ScreenId screen)
+{
+    return screen == ScreenId::Start ? chapter.start : screenDesign(screen);
+}
+
 } // namespace drill

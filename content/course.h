@@ -20,6 +20,9 @@ const Chapter& builtInChapter();
 // The design of the start, closing or version screen. Throws std::invalid_argument for an
 // exercise screen, whose design is its Exercise.
 const ScreenDesign& screenDesign(ScreenId screen);
+// The design of a screen of `chapter` other than its exercises: the chapter's own start screen,
+// or the closing and version screens that every chapter shares.
+const ScreenDesign& screenDesign(const Chapter& chapter, ScreenId screen);
 
 namespace content {
 extern const ScreenDesign form1;

@@ -1,6 +1,7 @@
 #include "exercise.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace drill {
 
@@ -85,6 +86,17 @@ std::size_t Exercise::indexOf(const Box& box) const
             ++index;
         }
     throw std::invalid_argument("the box belongs to another exercise");
+}
+
+const Box& Exercise::boxAt(std::size_t index) const
+{
+    std::size_t rest = index;
+    for (const SentenceRow& row : rows) {
+        if (rest < row.boxes.size())
+            return row.boxes[rest];
+        rest -= row.boxes.size();
+    }
+    throw std::out_of_range("the exercise has no box " + std::to_string(index));
 }
 
 std::size_t Exercise::boxCount() const

@@ -111,6 +111,8 @@ struct Exercise {
     std::size_t rowOf(const Box& box) const;
     // The position of the box in reading order (row 1 left to right, then row 2); throws like rowOf.
     std::size_t indexOf(const Box& box) const;
+    // The box at a position in reading order; throws std::out_of_range past the last box.
+    const Box& boxAt(std::size_t index) const;
     std::size_t boxCount() const;
 };
 

@@ -10,7 +10,7 @@ ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId
 {
     if (const int number = drill::exerciseNumber(screen); number > 0)
         return new ExerciseWindow(chapter.exercise(number));
-    return new DesignedWindow(screen == drill::ScreenId::Start ? chapter.start : drill::screenDesign(screen));
+    return new DesignedWindow(drill::screenDesign(chapter, screen));
 }
 
 ScreenWindow* createScreen(drill::ScreenId screen)

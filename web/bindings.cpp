@@ -73,26 +73,16 @@ drill::Trigger triggerNamed(const std::string& name)
     return drill::Trigger::Start;
 }
 
-val navigationButtonOf(
-    const drill::ExerciseButtonText& texts, const drill::Button& design, drill::Trigger trigger)
+// A navigation button of an exercise; 正解 moves nowhere and has no trigger.
+val navigationButtonOf(const drill::ExerciseButtonText& texts, const drill::Button& design,
+    std::optional<drill::Trigger> trigger = std::nullopt)
 {
     val object = buttonOf(design);
     object.set("name", str(texts.name));
     object.set("caption", str(texts.caption));
     object.set("description", str(texts.description));
-    object.set("trigger", trigger == drill::Trigger::Start ? val::null() : str(triggerName(trigger)));
+    object.set("trigger", trigger ? str(triggerName(*trigger)) : val::null());
     return object;
-}
-
-// The box at `index` in reading order (row 1 left to right, then row 2).
-const drill::Box& boxAt(const drill::Exercise& exercise, int index)
-{
-    int i = 0;
-    for (const drill::SentenceRow& row : exercise.rows)
-        for (const drill::Box& box : row.boxes)
-            if (i++ == index)
-                return box;
-    return exercise.rows.front().boxes.front();
 }
 
 val exerciseOf(const drill::Exercise& exercise, drill::ScreenId screen)
@@ -152,8 +142,7 @@ val exerciseOf(const drill::Exercise& exercise, drill::ScreenId screen)
 
     // In tab order: 正解, 次へ, もどる.
     val buttons = val::array();
-    buttons.call<void>(
-        "push", navigationButtonOf(drill::kAnswerButton, exercise.answer, drill::Trigger::Start));
+    buttons.call<void>("push", navigationButtonOf(drill::kAnswerButton, exercise.answer));
     val next = navigationButtonOf(drill::kNextButton, exercise.next, drill::Trigger::Next);
     next.set("isDefault", exercise.nextIsDefault);
     buttons.call<void>("push", next);
@@ -258,11 +247,9 @@ public:
     {
         return exerciseOf(m_chapter->exercise(number), drill::exerciseScreen(number, exerciseCount()));
     }
-    // The start screen is the chapter's own; the closing and version screens are the program's.
     val screenDesign(int screen) const
     {
-        const auto id = static_cast<drill::ScreenId>(screen);
-        return designOf(id == drill::ScreenId::Start ? m_chapter->start : drill::screenDesign(id));
+        return designOf(drill::screenDesign(*m_chapter, static_cast<drill::ScreenId>(screen)));
     }
 
 private:
@@ -309,13 +296,13 @@ public:
     void choose(int box, int position)
     {
         if (position >= 0)
-            m_state.choose(boxAt(*m_exercise, box), static_cast<std::size_t>(position));
+            m_state.choose(boxAt(box), static_cast<std::size_t>(position));
     }
-    std::string chosenText(int box) const { return std::string(m_state.chosenText(boxAt(*m_exercise, box))); }
+    std::string chosenText(int box) const { return std::string(m_state.chosenText(boxAt(box))); }
     val check(int box) const
     {
         static constexpr std::array<std::string_view, 3> kVerdicts = {"Correct", "Wrong", "NothingChosen"};
-        const drill::CheckResult result = m_state.check(boxAt(*m_exercise, box));
+        const drill::CheckResult result = m_state.check(boxAt(box));
         val object = val::object();
         object.set("verdict", str(kVerdicts.at(static_cast<std::size_t>(result.verdict))));
         object.set("text", str(result.feedback.text));
@@ -323,7 +310,7 @@ public:
         object.set("title", str(result.feedback.title));
         return object;
     }
-    void showHint(int box) { m_state.showHint(boxAt(*m_exercise, box)); }
+    void showHint(int box) { m_state.showHint(boxAt(box)); }
     void showModelAnswer() { m_state.showModelAnswer(); }
     std::string messageLineText(int row) const
     {
@@ -331,6 +318,8 @@ public:
     }
 
 private:
+    const drill::Box& boxAt(int index) const { return m_exercise->boxAt(static_cast<std::size_t>(index)); }
+
     PlayedChapter m_chapter; // keeps a read chapter's storage while its exercise is open
     const drill::Exercise* m_exercise;
     drill::ExerciseState m_state;

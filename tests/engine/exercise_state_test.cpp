@@ -28,6 +28,12 @@ TEST(ExerciseModel, LookupsFindBoxesByEachOfTheirNamesAndTheirRow)
     EXPECT_EQ(kExercise.indexOf(replyS), 2u);
     EXPECT_EQ(kExercise.boxCount(), 4u);
     EXPECT_THROW((void)kExercise.rowOf(fixture::kOtherBoxes[0]), std::invalid_argument);
+
+    // boxAt is indexOf turned round, across the rows.
+    for (std::size_t index = 0; index < kExercise.boxCount(); ++index)
+        EXPECT_EQ(kExercise.indexOf(kExercise.boxAt(index)), index);
+    EXPECT_EQ(&kExercise.boxAt(2), &replyS);
+    EXPECT_THROW((void)kExercise.boxAt(4), std::out_of_range);
 }
 
 TEST(ExerciseModel, RoleTable)
