@@ -32,12 +32,17 @@ function fontOf(element, pointSize, italic) {
 let measuring = null;
 
 // The width in twips of one line of text in the designed font at a point size, as this browser
-// draws it: what the engine lays a course file's chapter out with.
+// draws it: what the engine lays a course file's chapter out with, phrase by phrase.
 export function measureText(text, pointSize) {
-  measuring ??= document.createElement("canvas").getContext("2d");
-  const family = getComputedStyle(document.documentElement).getPropertyValue("--designed-font");
-  measuring.font = `bold ${pointSize}pt ${family}`;
-  return Math.ceil(measuring.measureText(text).width * TWIPS_PER_PIXEL);
+  if (!measuring) {
+    const family = getComputedStyle(document.documentElement).getPropertyValue("--designed-font");
+    measuring = { context: document.createElement("canvas").getContext("2d"), family, pointSize: null };
+  }
+  if (measuring.pointSize !== pointSize) {
+    measuring.context.font = `bold ${pointSize}pt ${measuring.family}`;
+    measuring.pointSize = pointSize;
+  }
+  return Math.ceil(measuring.context.measureText(text).width * TWIPS_PER_PIXEL);
 }
 
 let describedCount = 0;
