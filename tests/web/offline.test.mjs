@@ -89,7 +89,9 @@ async function workThrough(page) {
     await press(page, '#cmdS');
     const shown = await shownMessage(page);
     assert.deepEqual([shown.title, shown.text, shown.icon], [rightCheck.title, rightCheck.text, rightCheck.icon]);
-    assert.ok(await page.$eval('#message-icon', (icon) => icon.complete && icon.naturalWidth > 0), 'the message icon');
+    // The icon is fetched when the message opens: wait for it rather than catch it mid-way.
+    await page.waitForFunction(() => document.getElementById('message-icon').complete);
+    assert.ok(await page.$eval('#message-icon', (icon) => icon.naturalWidth > 0), 'the message icon');
     await answerMessage(page);
     for (let n = 1; n <= 12; ++n) await press(page, '#cmdNext');
     await press(page, '#mnuAbout');
