@@ -309,6 +309,7 @@ async function walk(t, seed, steps) {
 
     const recent = [];
     const counts = {};
+    let digest = 0x811c9dc5; // FNV-1a of every action done, to see that two runs of a seed walk alike
     let { problems, offered } = await page.evaluate(() => globalThis.walker.verify());
     for (let step = 1; step <= steps && problems.length === 0; ++step) {
         const kinds = [...new Set(offered.map((a) => a.kind))];
@@ -320,6 +321,7 @@ async function walk(t, seed, steps) {
         const real = kind in keys || kind === 'accessKey' || kind === 'underMessage' || kind === 'front'
             || (action.reachable && kind !== 'choose' && random() < REAL_CLICKS);
         recent.push(`${step}. ${kind} ${action.selector ?? action.key ?? ''}${action.position !== undefined ? ` ${action.position}` : ''}${real ? ' (real)' : ''}`);
+        for (const byte of Buffer.from(recent.at(-1))) digest = Math.imul(digest ^ byte, 0x01000193) >>> 0;
         if (recent.length > 25) recent.shift();
         counts[kind] = (counts[kind] ?? 0) + 1;
 
@@ -339,7 +341,7 @@ async function walk(t, seed, steps) {
             assert.fail(`step ${step} of the walk with DRILL_WALK_SEED=${seed}:\n  ${problems.join('\n  ')}\nthe last actions:\n  ${recent.join('\n  ')}`);
         }
     }
-    t.diagnostic(`actions: ${JSON.stringify(counts)}`);
+    t.diagnostic(`actions: ${JSON.stringify(counts)}; digest ${digest.toString(16).padStart(8, '0')}`);
     assert.deepEqual(page.outsideRequests, [], 'no request left the site');
     await page.close();
 }
