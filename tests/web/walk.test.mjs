@@ -16,12 +16,17 @@ import { openSite } from './harness.mjs';
 import { askEngine, openDrill } from './drill_page.mjs';
 
 // Every walk that ever found a fault is a row here, run up to a little past the step that found it.
-// A long row costs minutes in each browser: it runs with DRILL_WALK_LONG=1.
+// A row of more than 3,000 steps costs a minute or more in each browser: it runs with
+// DRILL_WALK_LONG=1.
 const walks = [
     // The version screen closed by its close box while the focus was in the closing screen (a click
     // on its menu item had brought the version screen to the front): the title stayed バージョン情報.
     { seed: 749055107, steps: 1320 }, // found at step 1300
-    { seed: 678374, steps: 6000 }, // the same fault at step 5978
+    { seed: 1936779314, steps: 640 }, // the same fault at step 613, found by tools/explore
+    { seed: 120409230, steps: 2120 }, // the same fault at step 2095, found by tools/explore
+    { seed: 1808138271, steps: 5100, long: true }, // the same fault at step 5083, found by tools/explore
+    { seed: 678374, steps: 6000, long: true }, // the same fault at step 5978
+    { seed: 1193381570, steps: 8460, long: true }, // the same fault at step 8435, found by tools/explore
     { seed: 573645, steps: 14420, long: true }, // the same fault at step 14397
 ];
 const stepsSet = process.env.DRILL_WALK_STEPS === undefined ? undefined : Number(process.env.DRILL_WALK_STEPS);
