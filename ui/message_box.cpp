@@ -41,7 +41,8 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, dri
     // waits, its deferred deletion can run inside the box's event loop and takes the box, its
     // child, along; a box on the stack would then be freed a second time here.
     // A message may quote a course file, whose text is never markup.
-    const QPointer<QMessageBox> box = new QMessageBox(messageBoxIcon(icon), QString(), QString(), QMessageBox::Ok, parent);
+    const QPointer<QMessageBox> box
+        = new QMessageBox(messageBoxIcon(icon), QString(), QString(), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
     setPlainWindowTitle(box, title);

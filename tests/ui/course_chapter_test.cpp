@@ -49,10 +49,11 @@ role = "S"
 answer = "%4"
 choices = ["%4", "%5"]
 hint = "%6"
-)").arg(kTitle, kChart, kPrompt, kAnswer, kChoice, kHint);
+)")
+                                  .arg(kTitle, kChart, kPrompt, kAnswer, kChoice, kHint);
 // An answer that is not among the choices: its fault quotes it in a message box.
-const QString kUnlisted
-    = QStringLiteral("<h1 style='color:red'>BIG</h1><img src='/usr/share/icons/hicolor/48x48/apps/firefox-esr.png'>");
+const QString kUnlisted = QStringLiteral(
+    "<h1 style='color:red'>BIG</h1><img src='/usr/share/icons/hicolor/48x48/apps/firefox-esr.png'>");
 
 // Where a course file's text goes on the desktop.
 enum class Place { Caption, StartLabel, ExerciseLabel, List, AfterHint, AfterAnswer, FaultMessage };
@@ -70,7 +71,8 @@ std::unique_ptr<QTemporaryFile> courseFile(const QString& content)
 // A label shows its text as written, and a screen reader hears it so, when it is plain text.
 void verifyPlain(QLabel* label, const QString& written)
 {
-    QVERIFY2(label->text().contains(written), qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+    QVERIFY2(label->text().contains(written),
+        qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
     QCOMPARE(label->textFormat(), Qt::PlainText);
     if (label->accessibleName().isEmpty())
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
@@ -208,15 +210,17 @@ private slots:
         QTest::newRow("answer, an entry of the list") << Place::List << kAnswer;
         QTest::newRow("hint, on the message line") << Place::AfterHint << kHint;
         QTest::newRow("answer, in the model answer") << Place::AfterAnswer << kAnswer;
-        QTest::newRow("answer not among the choices, in the fault's message box") << Place::FaultMessage << kUnlisted;
+        QTest::newRow("answer not among the choices, in the fault's message box")
+            << Place::FaultMessage << kUnlisted;
     }
     void fileTextsShowAsWritten()
     {
         QFETCH(Place, place);
         QFETCH(QString, written);
         if (place == Place::FaultMessage) {
-            const auto file = courseFile(QString(kMarkupCourse).replace(QStringLiteral("answer = \"%1\"").arg(kAnswer),
-                QStringLiteral("answer = \"%1\"").arg(kUnlisted)));
+            const auto file = courseFile(QString(kMarkupCourse)
+                                             .replace(QStringLiteral("answer = \"%1\"").arg(kAnswer),
+                                                 QStringLiteral("answer = \"%1\"").arg(kUnlisted)));
             // The real message box, as the program shows it.
             ui::setMessagePresenter({});
             QLabel* shown = nullptr;

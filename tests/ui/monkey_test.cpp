@@ -461,7 +461,8 @@ private slots:
         QTest::addColumn<std::uint64_t>("seed");
         QTest::addColumn<int>("steps");
         const auto add = [](std::uint64_t seed, int steps) {
-            const int length = static_cast<int>(environmentNumber("DRILL_MONKEY_STEPS", static_cast<std::uint64_t>(steps)));
+            const int length = static_cast<int>(
+                environmentNumber("DRILL_MONKEY_STEPS", static_cast<std::uint64_t>(steps)));
             QTest::addRow("DRILL_MONKEY_SEED=%llu", static_cast<unsigned long long>(seed)) << seed << length;
         };
         if (qEnvironmentVariableIsSet("DRILL_MONKEY_SEED")) {
