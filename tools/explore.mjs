@@ -81,7 +81,7 @@ async function worker(index) {
         if (status === 0) continue;
         const step = failedAt.exec(readFileSync(log, 'utf8'))?.[1];
         failures.push({ kind, seed, step });
-        console.log(`${kind} walk failed${step ? ` at step ${step}` : ''} (${log}); to replay it:\n`
+        console.log(`${kind} walk failed${step ? ` at step ${step}` : ''} (${path.relative(process.cwd(), log)}); to replay it:\n`
             + `  ${seedVariable}=${seed} ${stepsVariable}=${step ?? steps} ctest --preset ${preset} -R ${test} --output-on-failure`);
     }
 }
