@@ -22,8 +22,9 @@ function(drill_target_defaults target)
 endfunction()
 
 # The environment every test runs in: Qt's offscreen platform and a UTF-8 locale, so results do
-# not depend on the machine's desktop.
-set(DRILL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+# not depend on the machine's desktop, and Qt's hashes seeded with 0 rather than from the system's
+# random source, so that what Qt keeps in them comes out in the same order on every run.
+set(DRILL_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_HASH_SEED=0")
 if(DRILL_SANITIZE)
     # Leaks of system libraries are suppressed by name in one file; any leak of the program fails.
     list(APPEND DRILL_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"

@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "toolkit.h"
+
 #include <QPointer>
 
 namespace ui {
@@ -38,8 +40,12 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, dri
     // On the heap and watched rather than on the stack: should the window close while the box
     // waits, its deferred deletion can run inside the box's event loop and takes the box, its
     // child, along; a box on the stack would then be freed a second time here.
+    // A message may quote a course file, whose text is never markup.
     const QPointer<QMessageBox> box
-        = new QMessageBox(messageBoxIcon(icon), title, text, QMessageBox::Ok, parent);
+        = new QMessageBox(messageBoxIcon(icon), QString(), QString(), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    setPlainWindowTitle(box, title);
     box->setObjectName(QStringLiteral("checkMessage"));
     box->setWindowModality(Qt::ApplicationModal);
     box->setDefaultButton(QMessageBox::Ok);

@@ -148,6 +148,11 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+void setPlainWindowTitle(QWidget* window, const QString& title)
+{
+    window->setWindowTitle(QString(title).replace(QLatin1StringView("[*]"), QLatin1StringView("[*][*]")));
+}
+
 QFont designedFont(double pointSize, bool italic)
 {
     QFont font;
@@ -273,7 +278,7 @@ ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int
     setObjectName(text(drill::formName(screen)));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
-    setWindowTitle(text(caption));
+    setPlainWindowTitle(this, text(caption));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color(background));

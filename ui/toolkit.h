@@ -29,6 +29,9 @@ int pixels(int twips);
 QRect pixels(const drill::Rect& twips);
 QColor color(drill::ColorRef colorRef);
 QString text(std::string_view utf8);
+// Sets a window's title to exactly `title`: Qt would otherwise take "[*]" in it for the place of
+// its modified mark and drop it.
+void setPlainWindowTitle(QWidget* window, const QString& title);
 
 inline constexpr double kDefaultPointSize = 12.0;
 // The designed Japanese Gothic face in bold, falling back to the faces Linux has.

@@ -7,12 +7,17 @@
 #include "ui/message_box.h"
 #include "ui/program.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -27,7 +32,65 @@ struct Message {
     QString title;
 };
 
+// A chapter whose every text is markup, an entity, a mnemonic or the window title's placeholder
+// for its modified mark; each must show as it is written.
+const QString kTitle = QStringLiteral("<b>２．</b>[*] &amp; &S");
+const QString kChart = QStringLiteral("<h1 style='color:red'>BIG</h1>");
+const QString kPrompt = QStringLiteral("<i>１．</i>&lt;私&gt;");
+const QString kAnswer = QStringLiteral("<u>I</u>");
+const QString kChoice = QStringLiteral("<img src='x.png'>");
+const QString kHint = QStringLiteral("<font color=red>ヒント</font>");
+const QString kMarkupCourse = QStringLiteral(R"(title = "%1"
+chart = ["%2"]
+[[exercise]]
+prompt = "%3"
+[[exercise.box]]
+role = "S"
+answer = "%4"
+choices = ["%4", "%5"]
+hint = "%6"
+)")
+                                  .arg(kTitle, kChart, kPrompt, kAnswer, kChoice, kHint);
+// An answer that is not among the choices: its fault quotes it in a message box.
+const QString kUnlisted = QStringLiteral(
+    "<h1 style='color:red'>BIG</h1><img src='/usr/share/icons/hicolor/48x48/apps/firefox-esr.png'>");
+
+// Where a course file's text goes on the desktop.
+enum class Place { Caption, StartLabel, ExerciseLabel, List, AfterHint, AfterAnswer, FaultMessage };
+
+std::unique_ptr<QTemporaryFile> courseFile(const QString& content)
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/XXXXXX.drill.toml"));
+    if (file->open()) {
+        file->write(content.toUtf8());
+        file->close();
+    }
+    return file;
+}
+
+// A label shows its text as written, and a screen reader hears it so, when it is plain text.
+void verifyPlain(QLabel* label, const QString& written)
+{
+    QVERIFY2(label->text().contains(written),
+        qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    if (label->accessibleName().isEmpty())
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+}
+
+// The labels of a window that show a text.
+QList<QLabel*> labelsShowing(QWidget* window, const QString& written)
+{
+    QList<QLabel*> showing;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().contains(written))
+            showing << label;
+    return showing;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 class CourseChapterTest : public QObject {
     Q_OBJECT
@@ -35,12 +98,17 @@ class CourseChapterTest : public QObject {
     std::optional<drill::LaidOutChapter> m_chapter;
     QList<Message> m_messages;
 
-private slots:
-    void initTestCase()
+    void answerMessages()
     {
         ui::setMessagePresenter([this](const QString& text, const QString& title, drill::MessageIcon) {
             m_messages.push_back({text, title});
         });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        answerMessages();
         m_chapter = ui::openCourseFile(kExample);
         QVERIFY(m_chapter);
         QVERIFY(m_messages.isEmpty());
@@ -128,6 +196,95 @@ private slots:
         }
         QVERIFY(host.window(ScreenId::Closing));
         QCOMPARE(host.flow().openCount(), 1);
+    }
+
+    void fileTextsShowAsWritten_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("title, the start screen's caption") << Place::Caption << kTitle;
+        QTest::newRow("title, on the start screen") << Place::StartLabel << kTitle;
+        QTest::newRow("chart line") << Place::StartLabel << kChart;
+        QTest::newRow("prompt") << Place::ExerciseLabel << kPrompt;
+        QTest::newRow("choice, an entry of the list") << Place::List << kChoice;
+        QTest::newRow("answer, an entry of the list") << Place::List << kAnswer;
+        QTest::newRow("hint, on the message line") << Place::AfterHint << kHint;
+        QTest::newRow("answer, in the model answer") << Place::AfterAnswer << kAnswer;
+        QTest::newRow("answer not among the choices, in the fault's message box")
+            << Place::FaultMessage << kUnlisted;
+    }
+    void fileTextsShowAsWritten()
+    {
+        QFETCH(Place, place);
+        QFETCH(QString, written);
+        if (place == Place::FaultMessage) {
+            const auto file = courseFile(QString(kMarkupCourse)
+                                             .replace(QStringLiteral("answer = \"%1\"").arg(kAnswer),
+                                                 QStringLiteral("answer = \"%1\"").arg(kUnlisted)));
+            // The real message box, as the program shows it.
+            ui::setMessagePresenter({});
+            QLabel* shown = nullptr;
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                if (shown)
+                    verifyPlain(shown, written);
+                box->button(QMessageBox::Ok)->click();
+            });
+            const bool read = ui::openCourseFile(file->fileName()).has_value();
+            answerMessages();
+            QVERIFY(!read);
+            QVERIFY2(shown, "no message box");
+            return;
+        }
+
+        const auto file = courseFile(kMarkupCourse);
+        const std::optional<drill::LaidOutChapter> chapter = ui::openCourseFile(file->fileName());
+        QVERIFY2(chapter, qPrintable(m_messages.value(0).text));
+        ui::Program program(chapter->chapter());
+        ui::ScreenHost& host = program.host();
+        program.start();
+        ui::ScreenWindow* start = host.window(ScreenId::Start);
+        if (place == Place::Caption) {
+            start->show();
+            QVERIFY(QTest::qWaitForWindowExposed(start));
+            QCOMPARE(start->windowHandle()->title(), written);
+            QCOMPARE(QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name), written);
+            return;
+        }
+        if (place == Place::StartLabel) {
+            const QList<QLabel*> labels = labelsShowing(start, written);
+            QCOMPARE(labels.size(), 1);
+            verifyPlain(labels[0], written);
+            return;
+        }
+        start->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        ui::ScreenWindow* exercise = host.window(drill::exerciseScreen(1, 1));
+        QVERIFY(exercise);
+        auto* list = exercise->findChild<QComboBox*>(QStringLiteral("cboS"));
+        switch (place) {
+        case Place::List: {
+            const int at = list->findText(written, Qt::MatchExactly);
+            QVERIFY(at >= 0);
+            list->setCurrentIndex(at);
+            QCOMPARE(list->currentText(), written);
+            QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), written);
+            return;
+        }
+        case Place::AfterHint:
+            exercise->findChild<QPushButton*>(QStringLiteral("cmdHS"))->click();
+            break;
+        case Place::AfterAnswer:
+            exercise->findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+            break;
+        default:
+            break;
+        }
+        const QList<QLabel*> labels = labelsShowing(exercise, written);
+        QCOMPARE(labels.size(), 1);
+        verifyPlain(labels[0], written);
     }
 
     void showsEveryFaultOfAFaultyFileInOneMessageBox()

@@ -3,8 +3,9 @@
 // program is held against a model of its own, kept by this test from the actions alone: which
 // screens are open, what each open exercise has chosen and shows, what a check says.
 //
-// DRILL_MONKEY_SEED replays a walk (the seed is printed at the start), DRILL_MONKEY_STEPS sets
-// its length.
+// The walks are the rows of a table, each a seed and a number of steps, so that every run takes the
+// same walks. DRILL_MONKEY_SEED replays one other walk (tools/explore prints the command),
+// DRILL_MONKEY_STEPS sets the length of every walk run.
 
 #include "content/course.h"
 #include "engine/exercise_state.h"
@@ -23,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -36,6 +38,18 @@ using drill::Trigger;
 namespace {
 
 constexpr int kDefaultSteps = 2000;
+
+struct Walk {
+    std::uint64_t seed;
+    int steps;
+};
+// Every walk that ever found a fault is a row here, run up to a little past the step that found it.
+// None has yet; these are the seeds with which the browser walk found its faults.
+constexpr std::array kWalks = {
+    Walk{749055107, kDefaultSteps},
+    Walk{678374, kDefaultSteps},
+    Walk{573645, kDefaultSteps},
+};
 
 struct Message {
     QString text;
@@ -107,13 +121,18 @@ private:
     std::array<int, drill::kScreenCount> m_visits{};
     int m_programs = 0;
     int m_checks = 0;
+    std::uint64_t m_digest = 0; // of every action done, to see that two runs of a seed walk alike
 
+    // In the order of their screens: Qt lists its windows in no fixed order (a hash of their
+    // addresses), and the actions offered must come in the same order on every run of a seed.
     QList<ui::ScreenWindow*> visibleWindows() const
     {
         QList<ui::ScreenWindow*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* window = qobject_cast<ui::ScreenWindow*>(widget); window && window->isVisible())
                 windows << window;
+        std::sort(windows.begin(), windows.end(),
+            [](const ui::ScreenWindow* a, const ui::ScreenWindow* b) { return a->screen() < b->screen(); });
         return windows;
     }
 
@@ -423,10 +442,40 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
     }
 
+    void init()
+    {
+        m_recent.clear();
+        m_visits = {};
+        m_programs = 0;
+        m_checks = 0;
+        m_digest = 0xcbf29ce484222325; // FNV-1a
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void randomWalk_data()
+    {
+        QTest::addColumn<std::uint64_t>("seed");
+        QTest::addColumn<int>("steps");
+        const auto add = [](std::uint64_t seed, int steps) {
+            const int length = static_cast<int>(
+                environmentNumber("DRILL_MONKEY_STEPS", static_cast<std::uint64_t>(steps)));
+            QTest::addRow("DRILL_MONKEY_SEED=%llu", static_cast<unsigned long long>(seed)) << seed << length;
+        };
+        if (qEnvironmentVariableIsSet("DRILL_MONKEY_SEED")) {
+            add(environmentNumber("DRILL_MONKEY_SEED", 0), kDefaultSteps);
+            return;
+        }
+        for (const Walk& walk : kWalks)
+            add(walk.seed, walk.steps);
+    }
     void randomWalk()
     {
-        const std::uint64_t seed = environmentNumber("DRILL_MONKEY_SEED", std::random_device{}());
-        const auto steps = static_cast<int>(environmentNumber("DRILL_MONKEY_STEPS", kDefaultSteps));
+        QFETCH(std::uint64_t, seed);
+        QFETCH(int, steps);
         qInfo(
             "monkey walk of %d steps, DRILL_MONKEY_SEED=%llu", steps, static_cast<unsigned long long>(seed));
         m_random.seed(seed);
@@ -443,6 +492,8 @@ private slots:
 
             const Action action = pick(offeredActions());
             m_recent.push_back(QStringLiteral("%1. ").arg(step) + perform(action));
+            for (const char byte : m_recent.back().toUtf8())
+                m_digest = (m_digest ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
             QCoreApplication::processEvents(); // what the event loop would run before the next action
             if (m_recent.size() > 25)
                 m_recent.pop_front();
@@ -457,8 +508,8 @@ private slots:
         QStringList visits;
         for (int index = 0; index < drill::kScreenCount; ++index)
             visits << QStringLiteral("%1×%2").arg(name(static_cast<ScreenId>(index))).arg(m_visits[index]);
-        qInfo("%d programs, %d checks; screens opened: %s", m_programs, m_checks,
-            qPrintable(visits.join(u' ')));
+        qInfo("%d programs, %d checks; screens opened: %s; digest of the actions %016llx", m_programs,
+            m_checks, qPrintable(visits.join(u' ')), static_cast<unsigned long long>(m_digest));
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -168,6 +169,8 @@ private slots:
     void closeMenuEndsTheProgram();
     void aboutMenuTwiceShowsOneVersionScreen();
     void versionScreenOutlivesTheClosingScreen();
+    void closingScreenIsInFrontWhenTheVersionScreenCloses_data();
+    void closingScreenIsInFrontWhenTheVersionScreenCloses();
 
     void versionScreenLabels_data();
     void versionScreenLabels();
@@ -414,6 +417,68 @@ void OtherScreensTest::versionScreenOutlivesTheClosingScreen()
 
     host.window(ScreenId::Version)->close();
     QCOMPARE(ended.count(), 1);
+}
+
+// The ways the closing screen's menu item バージョン情報 is chosen.
+enum class AboutBy { Click, AltA, EnterOnTheItem };
+
+void chooseAbout(ui::ScreenWindow* closing, AboutBy way)
+{
+    auto* bar = closing->findChild<QMenuBar*>();
+    QAction* about = menuItem(closing, "mnuAbout");
+    switch (way) {
+    case AboutBy::Click:
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(about).center());
+        break;
+    case AboutBy::AltA:
+        QTest::keyClick(closing, Qt::Key_A, Qt::AltModifier);
+        break;
+    case AboutBy::EnterOnTheItem:
+        // Alt alone puts the menu bar under the keyboard, on its first item.
+        QTest::keyClick(closing, Qt::Key_Alt);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), about);
+        QTest::keyClick(bar, Qt::Key_Return);
+        break;
+    }
+}
+
+// As in the page, where the title follows the window in front: the version screen, brought to the
+// front a second time, closes by its close box while the closing screen has the focus; the closing
+// screen is then the one window, active, with its own caption, and takes the keyboard.
+void OtherScreensTest::closingScreenIsInFrontWhenTheVersionScreenCloses_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("by a click on the menu item") << static_cast<int>(AboutBy::Click);
+    QTest::newRow("by Alt+A") << static_cast<int>(AboutBy::AltA);
+    QTest::newRow("by Enter on the menu item") << static_cast<int>(AboutBy::EnterOnTheItem);
+}
+
+void OtherScreensTest::closingScreenIsInFrontWhenTheVersionScreenCloses()
+{
+    QFETCH(int, way);
+    ui::ScreenHost host(&screenWithPlainExercises);
+    walkToClosing(host);
+    ui::ScreenWindow* closing = host.window(ScreenId::Closing);
+    QVERIFY(QTest::qWaitForWindowExposed(closing));
+    for (int time = 0; time < 2; ++time) {
+        QVERIFY(activate(closing));
+        chooseAbout(closing, static_cast<AboutBy>(way));
+        QVERIFY(host.window(ScreenId::Version) && host.window(ScreenId::Version)->isVisible());
+    }
+    QCOMPARE(host.flow().openCount(), 2);
+
+    QVERIFY(activate(closing));
+    host.window(ScreenId::Version)->close();
+    QVERIFY(!host.window(ScreenId::Version));
+    QCOMPARE(visibleWindowsNamed(QStringLiteral("Form14")), 1);
+    QCOMPARE(visibleWindowsNamed(QStringLiteral("Form15")), 0);
+    QCOMPARE(QApplication::activeWindow(), closing);
+    QCOMPARE(closing->windowHandle()->title(), QStringLiteral("Brisvaleオリジナル文型練習ゲームについて"));
+    QTest::keyClick(closing, Qt::Key_A, Qt::AltModifier);
+    QVERIFY(host.window(ScreenId::Version));
+    host.window(ScreenId::Version)->close();
+    closing->close();
 }
 
 void OtherScreensTest::versionScreenLabels_data()

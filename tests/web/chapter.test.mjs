@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import {
     answerMessage, askEngine, choose, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
@@ -206,4 +206,75 @@ test('a faulty file, chosen or dropped: every error in one dialog, and the drill
     await page.waitForFunction(() => document.documentElement.dataset.ready);
     assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'a reload returns to the built-in chapter');
     await page.close();
+});
+
+// A chapter whose every text is markup, an entity, a mnemonic or a window title's placeholder:
+// each shows as it is written, as text and never as elements.
+const markup = {
+    title: "<b>２．</b>[*] &amp; &S", chart: "<h1 style='color:red'>BIG</h1>", prompt: '<i>１．</i>&lt;私&gt;',
+    answer: '<u>I</u>', choice: "<img src='x.png'>", hint: '<font color=red>ヒント</font>',
+    unlisted: "<h1 style='color:red'>BIG</h1><img src='/usr/share/icons/hicolor/48x48/apps/firefox-esr.png'>",
+};
+const markupCourse = (answer) => `title = "${markup.title}"
+chart = ["${markup.chart}"]
+[[exercise]]
+prompt = "${markup.prompt}"
+[[exercise.box]]
+role = "S"
+answer = "${answer}"
+choices = ["${markup.answer}", "${markup.choice}"]
+hint = "${markup.hint}"
+`;
+// What shows a text in the front window, and that it holds the text alone.
+const labelsShowing = (page, text) => page.$$eval('.window .label', (labels, t) =>
+    labels.filter((l) => l.textContent.includes(t)).map((l) => ({ text: l.textContent, elements: l.children.length })), text);
+const dropCourse = (page, text) => page.evaluate((source) => {
+    const data = new DataTransfer();
+    data.items.add(new File([source], 'markup.drill.toml'));
+    document.getElementById('desk').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+}, text);
+const onExercise = (steps = async () => {}) => async (page) => { await press(page, '#Command1'); await steps(page); };
+
+const places = [
+    { name: 'title, the page\'s title and the window\'s caption', written: markup.title, shows: async (page) => {
+        assert.equal(await page.title(), markup.title);
+        assert.deepEqual(await page.$eval('#Form1 .caption', (e) => [e.textContent, e.children.length]), [markup.title, 0]);
+    } },
+    { name: 'title, on the start screen', written: markup.title },
+    { name: 'chart line', written: markup.chart },
+    { name: 'prompt', written: markup.prompt, reach: onExercise() },
+    { name: 'choice and answer, the list\'s entries', reach: onExercise(), shows: async (page) => {
+        assert.deepEqual(await page.$$eval('#cboS option', (options) => options.map((o) => o.text)), [markup.answer, markup.choice]);
+    } },
+    { name: 'hint, on the message line', written: markup.hint, reach: onExercise((p) => press(p, '#cmdHS')) },
+    { name: 'answer, in the model answer', written: markup.answer, reach: onExercise((p) => press(p, '#cmdGo')) },
+];
+
+describe('a course file\'s texts show as written', () => {
+    for (const place of places) {
+        test(place.name, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await dropCourse(page, markupCourse(markup.answer));
+            await page.waitForFunction((t) => document.title === t, {}, markup.title);
+            await place.reach?.(page);
+            if (place.shows) await place.shows(page);
+            else {
+                const labels = await labelsShowing(page, place.written);
+                assert.equal(labels.length, 1, `one label shows ${place.written}`);
+                assert.equal(labels[0].elements, 0, 'the label holds text alone');
+            }
+            assert.equal(await page.$$eval('.window h1, .window u, .window b, .window i, .window font, .window img:not(.picture)', (found) => found.length), 0, 'no element made of a text');
+            await page.close();
+        });
+    }
+    test('answer not among the choices, in the fault\'s dialog', async () => {
+        const page = await site.newPage();
+        await openDrill(site, page);
+        await dropCourse(page, markupCourse(markup.unlisted));
+        await page.waitForFunction(() => document.getElementById('message').open);
+        assert.ok((await shownMessage(page)).text.includes(markup.unlisted));
+        assert.equal(await page.$eval('#message-text', (e) => e.querySelectorAll('*').length), 0, 'no element made of the text');
+        await page.close();
+    });
 });

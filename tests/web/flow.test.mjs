@@ -94,3 +94,34 @@ test('a reload starts at the start screen', async () => {
     assert.deepEqual(await openWindows(page), ['Form1']);
     await page.close();
 });
+
+// The title is the caption of the window in front, also when the version screen closes while
+// the focus is still in the closing screen: the version screen is brought to the front by its
+// menu item a second time, with the focus on the item, and its close box is clicked in the page,
+// as a tap on a browser that gives a button no focus does.
+const toFrontAgain = [
+    { name: 'by a click on the menu item', press: (p) => press(p, '#mnuAbout') },
+    { name: 'by Alt+A', press: async (p) => { await p.focus('#mnuAbout'); await p.keyboard.down('Alt'); await p.keyboard.press('KeyA'); await p.keyboard.up('Alt'); } },
+    { name: 'by Enter on the menu item', press: async (p) => { await p.focus('#mnuAbout'); await p.keyboard.press('Enter'); } },
+];
+
+describe('the title after the version screen closes with the focus in the closing screen', () => {
+    for (const way of toFrontAgain) {
+        test(`the version screen opened ${way.name}`, async () => {
+            const page = await site.newPage();
+            await openDrill(site, page);
+            await toClosing(page);
+            const closingCaption = await page.$eval('#Form14 .caption', (e) => e.textContent);
+            await way.press(page);
+            await way.press(page);
+            assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
+            assert.equal(await page.evaluate(() => document.activeElement.closest('.window')?.id), 'Form14', 'the focus in the closing screen');
+            assert.equal(await page.title(), 'バージョン情報');
+            await page.$eval(closeBox('Form15'), (box) => box.click());
+            assert.deepEqual(await openWindows(page), ['Form14']);
+            assert.equal(await page.title(), closingCaption);
+            assert.equal(await page.evaluate(() => document.activeElement.closest('.window')?.id), 'Form14', 'the focus still in the closing screen');
+            await page.close();
+        });
+    }
+});

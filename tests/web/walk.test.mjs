@@ -7,16 +7,32 @@
 // and the end panel exactly when the last window has closed. No request leaves the site.
 //
 // Keys always, and a share of the clicks, are real input; the rest is done in the page, with the
-// check, in one call. DRILL_WALK_SEED replays a walk (its seed is printed), DRILL_WALK_STEPS sets
-// its length.
+// check, in one call. The walks are the rows of a table, each a seed and a number of steps, so
+// that every run takes the same walks. DRILL_WALK_SEED replays one other walk (tools/explore prints
+// the command), DRILL_WALK_STEPS sets the length of every walk run.
 import assert from 'node:assert/strict';
-import { randomInt } from 'node:crypto';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import { askEngine, openDrill } from './drill_page.mjs';
 
-const seed = Number(process.env.DRILL_WALK_SEED ?? randomInt(2 ** 31));
-const steps = Number(process.env.DRILL_WALK_STEPS ?? 2000);
+// Every walk that ever found a fault is a row here, run up to a little past the step that found it.
+// A row of more than 3,000 steps costs a minute or more in each browser: it runs with
+// DRILL_WALK_LONG=1.
+const walks = [
+    // The version screen closed by its close box while the focus was in the closing screen (a click
+    // on its menu item had brought the version screen to the front): the title stayed バージョン情報.
+    { seed: 749055107, steps: 1320 }, // found at step 1300
+    { seed: 1936779314, steps: 640 }, // the same fault at step 613, found by tools/explore
+    { seed: 120409230, steps: 2120 }, // the same fault at step 2095, found by tools/explore
+    { seed: 1808138271, steps: 5100, long: true }, // the same fault at step 5083, found by tools/explore
+    { seed: 678374, steps: 6000, long: true }, // the same fault at step 5978
+    { seed: 1193381570, steps: 8460, long: true }, // the same fault at step 8435, found by tools/explore
+    { seed: 573645, steps: 14420, long: true }, // the same fault at step 14397
+];
+const stepsSet = process.env.DRILL_WALK_STEPS === undefined ? undefined : Number(process.env.DRILL_WALK_STEPS);
+const chosen = process.env.DRILL_WALK_SEED === undefined
+    ? walks.map(({ seed, steps, long }) => ({ seed, steps: stepsSet ?? steps, skip: long && process.env.DRILL_WALK_LONG !== '1' }))
+    : [{ seed: Number(process.env.DRILL_WALK_SEED), steps: stepsSet ?? 2000, skip: false }];
 
 // How often each kind of action is picked when the page offers it. Moves forward outweigh moves
 // back so that a walk reaches the last screens before a close box ends it.
@@ -286,7 +302,7 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site?.close(); });
 
-test(`a random walk of ${steps} steps over every control, DRILL_WALK_SEED=${seed}`, async (t) => {
+async function walk(t, seed, steps) {
     t.diagnostic(`DRILL_WALK_SEED=${seed} DRILL_WALK_STEPS=${steps}`);
     const random = randomSource(seed);
     const pickFrom = (list) => list[Math.floor(random() * list.length)];
@@ -298,6 +314,7 @@ test(`a random walk of ${steps} steps over every control, DRILL_WALK_SEED=${seed
 
     const recent = [];
     const counts = {};
+    let digest = 0x811c9dc5; // FNV-1a of every action done, to see that two runs of a seed walk alike
     let { problems, offered } = await page.evaluate(() => globalThis.walker.verify());
     for (let step = 1; step <= steps && problems.length === 0; ++step) {
         const kinds = [...new Set(offered.map((a) => a.kind))];
@@ -309,6 +326,7 @@ test(`a random walk of ${steps} steps over every control, DRILL_WALK_SEED=${seed
         const real = kind in keys || kind === 'accessKey' || kind === 'underMessage' || kind === 'front'
             || (action.reachable && kind !== 'choose' && random() < REAL_CLICKS);
         recent.push(`${step}. ${kind} ${action.selector ?? action.key ?? ''}${action.position !== undefined ? ` ${action.position}` : ''}${real ? ' (real)' : ''}`);
+        for (const byte of Buffer.from(recent.at(-1))) digest = Math.imul(digest ^ byte, 0x01000193) >>> 0;
         if (recent.length > 25) recent.shift();
         counts[kind] = (counts[kind] ?? 0) + 1;
 
@@ -328,7 +346,12 @@ test(`a random walk of ${steps} steps over every control, DRILL_WALK_SEED=${seed
             assert.fail(`step ${step} of the walk with DRILL_WALK_SEED=${seed}:\n  ${problems.join('\n  ')}\nthe last actions:\n  ${recent.join('\n  ')}`);
         }
     }
-    t.diagnostic(`actions: ${JSON.stringify(counts)}`);
+    t.diagnostic(`actions: ${JSON.stringify(counts)}; digest ${digest.toString(16).padStart(8, '0')}`);
     assert.deepEqual(page.outsideRequests, [], 'no request left the site');
     await page.close();
+}
+
+describe('random walks over every control', () => {
+    for (const { seed, steps, skip } of chosen)
+        test(`${steps} steps, DRILL_WALK_SEED=${seed}`, { skip: skip && 'a long walk: DRILL_WALK_LONG=1 runs it' }, (t) => walk(t, seed, steps));
 });

@@ -62,11 +62,12 @@ export class ScreenHost {
       this.end();
       return;
     }
+    // The title follows the window now in front wherever the focus is; the focus moves only when
+    // it went with the closed window.
     const front = this.frontWindow();
-    if (front && !front.element.contains(document.activeElement)) {
-      this.bringToFront(front.screen);
-      front.focusFirst();
-    }
+    if (!front) return;
+    document.title = front.caption;
+    if (!front.element.contains(document.activeElement)) front.focusFirst();
   }
 
   frontWindow() {
