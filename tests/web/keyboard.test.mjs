@@ -56,7 +56,7 @@ test('exercise 1 worked through from key presses alone', async () => {
         await page.focus(`#${box.listName}`);
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('Tab');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await messageOpen(page, true);
         assert.equal((await shownMessage(page)).text, right === 0 ? rightCheck.text : wrongCheck.text);
         await page.keyboard.press('Escape');
@@ -116,6 +116,13 @@ test('the closing screen\'s menu by its access keys', async () => {
     await page.keyboard.up('Alt');
     await windowOpen(page, 'Form15');
     assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
+
+    // Option+A on an iPad's keyboard, as Safari reports it: the key "å" at the place of A. No
+    // engine here has that layout, so the event is made in the page.
+    await page.click('#Form15 .close-box');
+    await page.$eval('#Form14', (window) => window.dispatchEvent(new KeyboardEvent('keydown',
+        { key: 'å', code: 'KeyA', altKey: true, bubbles: true, cancelable: true })));
+    assert.deepEqual(await openWindows(page), ['Form14', 'Form15'], 'Option+A opens the version screen');
 
     await page.focus('#Form14');
     await page.keyboard.down('Alt');
