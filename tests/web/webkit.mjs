@@ -287,9 +287,15 @@ export async function launchWebKit(siteUrl) {
         if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
         return value;
     };
-    const stop = async () => {
+    // The driver and the X server end with this process, when a test throws too.
+    const kill = () => {
         driver.kill();
         xvfb.kill();
+    };
+    process.once('exit', kill);
+    const stop = async () => {
+        process.off('exit', kill);
+        kill();
         await Promise.all([exited(driver), exited(xvfb), proxy.close()]);
     };
     try {
