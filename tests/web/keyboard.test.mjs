@@ -79,6 +79,23 @@ test('exercise 1 worked through from key presses alone', async () => {
     await page.close();
 });
 
+test('Enter presses the focused button after the focus has been out of the page and back', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    // From Start!! past the file chooser, out of the page to the browser's own controls.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.click('#Command1');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'cmdS');
+    await page.keyboard.press('Enter');
+    await messageOpen(page, true);
+    assert.equal((await shownMessage(page))?.title, 'Ｓボックス');
+    await page.keyboard.press('Enter');
+    await messageOpen(page, false);
+    await page.close();
+});
+
 describe('Enter on a list presses the default button where one is designed', () => {
     for (let number = 1; number <= 12; ++number) {
         test(`exercise ${number}`, async () => {

@@ -247,8 +247,8 @@ export class ScreenWindow {
 }
 
 // Enter presses the focused button, anywhere on the page, once however long it is held. The page
-// presses it itself: engines differ in whether, and on which of the key's events, they do (Firefox
-// at times lets Enter on a button just clicked with the mouse pass without pressing it).
+// presses it itself: engines differ in whether, and on which of the key's events, they do (Firefox,
+// once the focus has been in its own controls and come back by a click, lets it pass).
 document.addEventListener("keydown", (event) => {
   if (event.key !== "Enter" || !(event.target instanceof HTMLButtonElement)) return;
   event.preventDefault();
