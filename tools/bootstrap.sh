@@ -15,9 +15,10 @@ TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
 # strace: the test that the program reaches nothing outside memory.
 TEST_PACKAGES+=(strace)
 # The web edition: the build (emscripten, whose tools run on node), its server (node) and its
-# browser tests (Chromium). Debian's nodejs and npm only where no node is installed: another node
-# brings its own npm, which Debian's npm would conflict with.
-WEB_PACKAGES=(cmake ninja-build emscripten chromium)
+# browser tests in three engines: Chromium, Firefox ESR, and WebKitGTK's MiniBrowser through its
+# WebDriver on an X server of its own. Debian's nodejs and npm only where no node is installed:
+# another node brings its own npm, which Debian's npm would conflict with.
+WEB_PACKAGES=(cmake ninja-build emscripten chromium firefox-esr webkit2gtk-driver xvfb)
 command -v node >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 # clang with its libFuzzer and sanitizer runtimes: the fuzz test of the course file reader.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)

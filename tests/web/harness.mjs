@@ -1,23 +1,33 @@
-// The browser tests' harness: serves the built site on 127.0.0.1 and drives Debian's Chromium,
-// headless, through puppeteer-core.
+// The browser tests' harness: serves the built site on 127.0.0.1 and drives one of three browser
+// engines, headless: Debian's Chromium and Firefox ESR through puppeteer-core (over CDP and over
+// WebDriver BiDi), and WebKitGTK through WebKitWebDriver (webkit.mjs). DRILL_BROWSER chooses it:
+// chromium (the default), firefox or webkit.
 //
 //   const site = await openSite();          // in before()
 //   const page = await site.newPage();      // a fresh page, in a browser context of its own
 //   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
-//   await site.newPage({ intercept: false }) // requests not intercepted, answers seen as they come
-//   await site.newPage({ shared: true })    // in the browser's default context, which can install
+//   await site.newPage({ intercept: false }) // Chromium: requests not intercepted, answers seen as they come
+//   await site.newPage({ shared: true })    // Chromium: the default context, which can install
 //   page.outsideRequests                    // every request that left the site, blocked
 //   await site.stopServer();                // the site's address answers no more
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
+// A page of any engine answers these calls as puppeteer's does, so that a test is written once:
+// goto, reload, title, evaluate, $eval, $$eval, waitForFunction, click, focus, keyboard.press,
+// keyboard.down, keyboard.up, mouse.click, touchscreen.tap, setViewport, screenshot,
+// $(selector).uploadFile, setDefaultTimeout and close. Anything else is Chromium's or puppeteer's
+// alone, and a test that uses it runs only there.
+//
 // The site's folder is openSite({ folder }), else DRILL_WEB_SITE (set by CTest), else
-// build/web/site; the browser is CHROMIUM or the first chromium on PATH.
+// build/web/site; the browser is CHROMIUM or the first chromium on PATH, FIREFOX or the first
+// firefox-esr or firefox, or the MiniBrowser of the installed WebKitGTK.
 import { accessSync, constants, existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
+import { launchWebKit } from './webkit.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -29,18 +39,49 @@ async function loadPuppeteer() {
     }
 }
 
-function findChromium() {
-    if (process.env.CHROMIUM) return process.env.CHROMIUM;
-    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-        const candidate = path.join(dir || '.', 'chromium');
-        try {
-            accessSync(candidate, constants.X_OK);
-            return candidate;
-        } catch {
-            // not in this folder
+export const engines = ['chromium', 'firefox', 'webkit'];
+export const engine = process.env.DRILL_BROWSER ?? 'chromium';
+if (!engines.includes(engine)) throw new Error(`DRILL_BROWSER=${engine}: the engines are ${engines.join(', ')}`);
+
+function onPath(names, variable, packageName) {
+    if (process.env[variable]) return process.env[variable];
+    for (const name of names) {
+        for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+            const candidate = path.join(dir || '.', name);
+            try {
+                accessSync(candidate, constants.X_OK);
+                return candidate;
+            } catch {
+                // not in this folder
+            }
         }
     }
-    throw new Error('No chromium on PATH; install Debian\'s package chromium or set CHROMIUM.');
+    throw new Error(`No ${names.join(' or ')} on PATH; install Debian's package ${packageName} or set ${variable}.`);
+}
+
+async function launchPuppeteer() {
+    const puppeteer = await loadPuppeteer();
+    if (engine === 'firefox') {
+        return {
+            browser: await puppeteer.launch({ browser: 'firefox', executablePath: onPath(['firefox-esr', 'firefox'], 'FIREFOX', 'firefox-esr'), headless: true }),
+            profile: null,
+        };
+    }
+    const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
+    const args = [
+        '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox cannot start as root.
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    try {
+        const executablePath = onPath(['chromium'], 'CHROMIUM', 'chromium');
+        return { browser: await puppeteer.launch({ executablePath, headless: true, pipe: true, args }), profile };
+    } catch (error) {
+        await rm(profile, { recursive: true, force: true });
+        throw error;
+    }
 }
 
 export function siteFolder() {
@@ -52,28 +93,43 @@ export function siteFolder() {
 }
 
 export async function openSite({ folder = siteFolder() } = {}) {
-    const puppeteer = await loadPuppeteer();
     const { server, url } = await serve(folder, 0);
-    const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
-    const args = [
-        '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        `--user-data-dir=${profile}`,
-    ];
-    // Chromium's sandbox cannot start as root.
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const stopServer = async () => {
+        server.closeAllConnections();
+        if (server.listening) await new Promise((done) => server.close(done));
+    };
+    if (engine === 'webkit') {
+        let webkit;
+        try {
+            webkit = await launchWebKit(url);
+        } catch (error) {
+            await stopServer();
+            throw error;
+        }
+        return {
+            url,
+            engine,
+            newPage: (options) => webkit.newPage(options),
+            stopServer,
+            async close() {
+                await webkit.close();
+                await stopServer();
+            },
+        };
+    }
     let browser;
+    let profile;
     try {
-        browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, pipe: true, args });
+        ({ browser, profile } = await launchPuppeteer());
     } catch (error) {
-        server.close();
-        await rm(profile, { recursive: true, force: true });
+        await stopServer();
         throw error;
     }
     const origin = new URL(url).origin;
 
     return {
         url,
+        engine,
         browser,
         // A fresh page in a browser context of its own: no storage, cache or history shared with
         // another test. Requests to anywhere but the site are blocked and kept in outsideRequests.
@@ -105,14 +161,11 @@ export async function openSite({ folder = siteFolder() } = {}) {
             });
             return page;
         },
-        async stopServer() {
-            server.closeAllConnections();
-            if (server.listening) await new Promise((done) => server.close(done));
-        },
+        stopServer,
         async close() {
             await browser.close();
-            await this.stopServer();
-            await rm(profile, { recursive: true, force: true });
+            await stopServer();
+            if (profile) await rm(profile, { recursive: true, force: true });
         },
     };
 }

@@ -56,7 +56,7 @@ test('exercise 1 worked through from key presses alone', async () => {
         await page.focus(`#${box.listName}`);
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('Tab');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await messageOpen(page, true);
         assert.equal((await shownMessage(page)).text, right === 0 ? rightCheck.text : wrongCheck.text);
         await page.keyboard.press('Escape');
@@ -76,6 +76,23 @@ test('exercise 1 worked through from key presses alone', async () => {
     await page.keyboard.press('Enter');
     await windowOpen(page, 'Form3');
     assert.deepEqual(await openWindows(page), ['Form3']);
+    await page.close();
+});
+
+test('Enter presses the focused button after the focus has been out of the page and back', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    // From Start!! past the file chooser, out of the page to the browser's own controls.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.click('#Command1');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'cmdS');
+    await page.keyboard.press('Enter');
+    await messageOpen(page, true);
+    assert.equal((await shownMessage(page))?.title, 'Ｓボックス');
+    await page.keyboard.press('Enter');
+    await messageOpen(page, false);
     await page.close();
 });
 
@@ -116,6 +133,13 @@ test('the closing screen\'s menu by its access keys', async () => {
     await page.keyboard.up('Alt');
     await windowOpen(page, 'Form15');
     assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
+
+    // Option+A on an iPad's keyboard, as Safari reports it: the key "å" at the place of A. No
+    // engine here has that layout, so the event is made in the page.
+    await page.click('#Form15 .close-box');
+    await page.$eval('#Form14', (window) => window.dispatchEvent(new KeyboardEvent('keydown',
+        { key: 'å', code: 'KeyA', altKey: true, bubbles: true, cancelable: true })));
+    assert.deepEqual(await openWindows(page), ['Form14', 'Form15'], 'Option+A opens the version screen');
 
     await page.focus('#Form14');
     await page.keyboard.down('Alt');

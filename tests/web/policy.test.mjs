@@ -10,7 +10,8 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site?.close(); });
 
-const elsewhere = 'http://127.0.0.2:9';
+// Port 9 would not do: Firefox refuses it as unsafe before the policy is asked.
+const elsewhere = 'http://127.0.0.2:8';
 
 // Each attempt, run in the page, and the directive that refuses it.
 const attempts = [
@@ -43,21 +44,25 @@ const attempts = [
         button.click();
     } },
     { what: 'an inline style attribute', directive: 'style-src-attr', run: () => { document.body.setAttribute('style', 'color: red'); } },
-    { what: 'a plug-in object', directive: 'object-src', run: (at) => {
+    { what: 'an embedded object', directive: 'object-src', run: (at) => {
         const object = document.createElement('object');
-        object.data = `${at}/applet.swf`;
+        object.data = `${at}/embedded.html`;
         document.body.append(object);
     } },
 ];
 
+// Violations are watched from before the page's first script where the engine's protocol can put
+// a script there (not WebDriver's: in WebKit from when the drill is ready).
 async function watchedPage() {
     const page = await site.newPage();
-    await page.evaluateOnNewDocument(() => {
+    const watch = () => {
         globalThis.violations = [];
         document.addEventListener('securitypolicyviolation', (event) =>
             globalThis.violations.push({ directive: event.effectiveDirective, blocked: event.blockedURI }));
-    });
+    };
+    if (page.evaluateOnNewDocument) await page.evaluateOnNewDocument(watch);
     await openDrill(site, page);
+    if (!page.evaluateOnNewDocument) await page.evaluate(watch);
     return page;
 }
 

@@ -22,7 +22,8 @@ function assertDesignedFont(actual, what, pointSize = 12, italic = false) {
     assert.equal(actual.fontWeight, '700', `${what} is bold`);
     assert.equal(actual.fontSize, `${(pointSize * 4) / 3}px`, `${what} size`);
     assert.equal(actual.fontStyle, italic ? 'italic' : 'normal', `${what} slant`);
-    assert.match(actual.fontFamily, /^"ＭＳ Ｐゴシック", "MS PGothic", IPAPGothic, /, `${what} face`);
+    // Firefox quotes every name of the list, the others those that need it.
+    assert.match(actual.fontFamily, /^"ＭＳ Ｐゴシック", "MS PGothic", "?IPAPGothic"?, /, `${what} face`);
 }
 
 async function assertClient(page, form, design) {
@@ -249,7 +250,7 @@ describe('a window larger than the viewport scales down whole, never reflowing',
         { name: 'a short landscape screen', width: 2, height: 0.6 },
     ];
     for (const viewport of viewports) {
-        test(viewport.name, async () => {
+        test(viewport.name, async (t) => {
             const page = await site.newPage();
             await openDrill(site, page);
             await goToExercise(page, 4);
@@ -264,7 +265,14 @@ describe('a window larger than the viewport scales down whole, never reflowing',
             const full = await measure();
             const width = Math.round(full.frame.width * viewport.width);
             const height = Math.round(full.frame.height * viewport.height);
-            await page.setViewport({ width, height });
+            try {
+                await page.setViewport({ width, height });
+            } catch (error) {
+                if (error.code !== 'VIEWPORT_TOO_NARROW') throw error;
+                t.skip(error.message);
+                await page.close();
+                return;
+            }
             // The page hears of the new size with the next frame.
             await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
             const small = await measure();

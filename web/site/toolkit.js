@@ -214,18 +214,19 @@ export class ScreenWindow {
 
   keyDown(event) {
     if (event.altKey && !event.ctrlKey && !event.metaKey) {
-      const item = this.menuKeys.get(event.key.toLowerCase());
+      // An iPad's or a Mac's keyboard gives Option+C as "ç": the key's place names the letter.
+      const item = this.menuKeys.get(event.key.toLowerCase()) ?? this.menuKeys.get(/^Key(.)$/.exec(event.code)?.[1].toLowerCase());
       if (item) {
         event.preventDefault();
         item.click();
         return;
       }
     }
-    // As on Windows: Enter presses the button that has the focus, otherwise the default button.
-    // Enter never opens a list, as on the desktop, and a held Enter presses the default once.
+    // As on Windows: Enter presses the button that has the focus (the page's handler below), otherwise
+    // the default button. Enter never opens a list, as on the desktop, and a held Enter presses
+    // the default once.
     if (event.key === "Enter") {
-      const focused = document.activeElement;
-      if (focused instanceof HTMLButtonElement && this.element.contains(focused)) return;
+      if (event.target instanceof HTMLButtonElement) return;
       event.preventDefault();
       if (this.defaultButton && !event.repeat) this.defaultButton.click();
     }
@@ -244,6 +245,15 @@ export class ScreenWindow {
     this.element.style.setProperty("--scale", String(Math.max(scale, 0.1)));
   }
 }
+
+// Enter presses the focused button, anywhere on the page, once however long it is held. The page
+// presses it itself: engines differ in whether, and on which of the key's events, they do (Firefox,
+// once the focus has been in its own controls and come back by a click, lets it pass).
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "Enter" || !(event.target instanceof HTMLButtonElement)) return;
+  event.preventDefault();
+  if (!event.repeat) event.target.click();
+});
 
 // The icons of the four kinds of message, with the values of the Windows message-box styles.
 const ICONS = {
