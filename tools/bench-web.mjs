@@ -2,7 +2,12 @@
 // Measures the web edition in headless Chromium against plain pages run in the same browser in
 // the same run, and prints a Markdown table of the figures (run by tools/bench-web):
 //   first paint   navigation to the start screen's first contentful paint, against a bare page
-//                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20);
+//                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20):
+//                 cold, each in a fresh browser context (no cache, no service worker), and warm,
+//                 both pages from the service worker's cache;
+//   file          a course file chosen (its input's change event) until its start screen is
+//                 painted, against a page that reads the file and shows its first line: the first
+//                 file of a page cold and warm as above, and a second file in the same page;
 //   switch        "次へ" to the next screen painted, every move of BENCH_WEB_ROUNDS rounds (default
 //                 30), against a page that replaces as many plain elements each time: the click
 //                 is made at the start of a frame and the time taken when that frame's rendering
@@ -10,6 +15,7 @@
 //   long use      the JavaScript heap and the WebAssembly memory after BENCH_WEB_TRIPS round trips
 //                 (default 1000) through all fifteen screens, minus after 100, after a collection;
 //   weight        each part of the site compressed (tools/site-weight.mjs).
+import { spawnSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -33,8 +39,11 @@ const median = (values) => {
 const ms = (value) => `${value.toFixed(2)} ms`;
 const ratio = (a, b) => `${(a / b).toFixed(2)} ×`;
 
+const example = path.join(here, '../courses/chapter2.drill.toml');
+
 // The built site and, beside it, the plain pages to measure against: one label in the designed
-// font, and an empty page for the plain switch.
+// font, an empty page for the plain switch, and a page that shows a chosen file's first line. The
+// service worker is written again so that it keeps them too: warm, both sides come from its cache.
 async function benchFolder() {
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-bench-'));
     await cp(siteFolder(), folder, { recursive: true });
@@ -45,11 +54,40 @@ async function benchFolder() {
 <body><div style='font: bold 12pt ${font}'>be動詞ドリル</div></body></html>
 `);
     await writeFile(path.join(folder, 'bench-blank.html'), '<!doctype html>\n<html lang="ja"><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n');
+    await writeFile(path.join(folder, 'bench-file.js'), `const chooser = document.getElementById('chapter-file');
+chooser.addEventListener('change', async () => {
+    const line = (await chooser.files[0].text()).split('\\n')[0];
+    document.getElementById('shown').textContent = line;
+    document.title = 'read';
+    chooser.value = '';
+});
+document.documentElement.dataset.ready = 'true';
+`);
+    await writeFile(path.join(folder, 'bench-file.html'), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><title>file</title><script type="module" src="bench-file.js"></script></head>
+<body><input type="file" id="chapter-file"><div id="shown" style='font: bold 12pt ${font}'></div></body></html>
+`);
+    const web = path.join(here, '../web');
+    const written = spawnSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${folder}`, `-DTEMPLATE=${web}/sw.js.in`, '-P', `${web}/service_worker.cmake`], { encoding: 'utf8' });
+    if (written.status !== 0) throw new Error(written.stderr);
     return folder;
 }
 
-async function firstContentfulPaint(site, address) {
-    const page = await site.newPage({ intercept: false });
+// A browser context whose service worker has kept the whole site, for pages opened warm.
+async function warmContext(site) {
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    await page.close();
+    return context;
+}
+
+// A fresh page: in a context of its own (cold), or in `context`.
+const pageIn = (site, context) => (context ? context.newPage() : site.newPage({ intercept: false }));
+
+async function firstContentfulPaint(site, address, context) {
+    const page = await pageIn(site, context);
     await page.setViewport({ width: 1280, height: 900 });
     await page.goto(address, { waitUntil: 'load' });
     const fcp = await page.evaluate(() => new Promise((done) => {
@@ -60,6 +98,38 @@ async function firstContentfulPaint(site, address) {
     }));
     await page.close();
     return fcp;
+}
+
+// A course file chosen in a page that is ready, until the frame that shows its start screen (the
+// title it gives the page) has been rendered: the time from the input's change event.
+async function chooseFile(page, title) {
+    const done = page.evaluate((expected) => new Promise((resolve) => {
+        document.getElementById('chapter-file').addEventListener('change', (event) => {
+            const chosen = event.timeStamp;
+            const frame = () => {
+                if (document.title !== expected) return requestAnimationFrame(frame);
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => resolve(performance.now() - chosen);
+                channel.port2.postMessage(0);
+            };
+            requestAnimationFrame(frame);
+        }, { capture: true, once: true });
+    }), title);
+    await (await page.$('#chapter-file')).uploadFile(example);
+    return done;
+}
+
+// The first file of a fresh page, and a second one in the same page.
+async function fileTimes(site, address, title, context) {
+    const page = await pageIn(site, context);
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(address);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const first = await chooseFile(page, title);
+    await page.evaluate(() => { document.title = ''; });
+    const second = await chooseFile(page, title);
+    await page.close();
+    return { first, second };
 }
 
 // In the page: `act()` at the start of a frame, the time until that frame's rendering is done.
@@ -157,25 +227,44 @@ async function longUse(site) {
 const folder = await benchFolder();
 const site = await openSite({ folder });
 try {
-    const drillPaints = [];
-    const labelPaints = [];
+    const label = new URL('bench-label.html', site.url).href;
+    const filePage = new URL('bench-file.html', site.url).href;
+    const warm = await warmContext(site);
+    const paints = { drill: [], label: [], warmDrill: [], warmLabel: [] };
+    const files = { drill: [], plain: [], warmDrill: [], warmPlain: [], again: [], plainAgain: [] };
+    const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
     for (let run = 0; run < runs; ++run) {
-        drillPaints.push(await firstContentfulPaint(site, site.url));
-        labelPaints.push(await firstContentfulPaint(site, new URL('bench-label.html', site.url).href));
+        paints.drill.push(await firstContentfulPaint(site, site.url));
+        paints.label.push(await firstContentfulPaint(site, label));
+        paints.warmDrill.push(await firstContentfulPaint(site, site.url, warm));
+        paints.warmLabel.push(await firstContentfulPaint(site, label, warm));
+        const drillFile = await fileTimes(site, site.url, chapterTitle);
+        const plainFile = await fileTimes(site, filePage, 'read');
+        files.drill.push(drillFile.first);
+        files.plain.push(plainFile.first);
+        files.again.push(drillFile.second);
+        files.plainAgain.push(plainFile.second);
+        files.warmDrill.push((await fileTimes(site, site.url, chapterTitle, warm)).first);
+        files.warmPlain.push((await fileTimes(site, filePage, 'read', warm)).first);
     }
+    await warm.close();
     const { moves, plainMs } = await switches(site);
     const { at100, atEnd } = await longUse(site);
     const weight = await siteWeight(siteFolder());
 
-    const drillFcp = median(drillPaints);
-    const labelFcp = median(labelPaints);
+    const compared = (figure, drill, plain, baseline, goal) =>
+        `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
     const switchMs = moves.map((m) => m.ms);
     const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
     const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
     const growth = (key) => atEnd[key] - at100[key];
     const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
     const rows = [
-        `| first paint: navigation to the start screen's first contentful paint (median of ${runs}) | ${ms(drillFcp)} | ${ms(labelFcp)} (one label) | ${ratio(drillFcp, labelFcp)} | ≤ 1.5 × |`,
+        compared(`first paint, cold: navigation to the start screen's first contentful paint (median of ${runs})`, paints.drill, paints.label, '(one label)', '≤ 1.3 ×'),
+        compared(`first paint, warm: the same from the service worker's cache (median of ${runs})`, paints.warmDrill, paints.warmLabel, '(one label)', '≤ 1.3 ×'),
+        compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})`, files.drill, files.plain, '(first line shown)', ''),
+        compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})`, files.warmDrill, files.warmPlain, '(first line shown)', ''),
+        compared(`file, again: a second file in the same page (median of ${runs})`, files.again, files.plainAgain, '(first line shown)', ''),
         `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
         `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
         `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,

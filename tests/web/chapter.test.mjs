@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import {
-    answerMessage, askEngine, choose, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
+    answerMessage, askEngine, checkChapter, choose, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
 } from './drill_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -167,8 +167,7 @@ test('a faulty file, chosen or dropped: every error in one dialog, and the drill
     const page = await site.newPage();
     await openDrill(site, page);
     await press(page, '#Command1');
-    const expected = await askEngine(page, (drill, text) =>
-        drill.readChapter(new TextEncoder().encode(text), 'faulty.drill.toml', () => 100).errors, faulty);
+    const expected = (await checkChapter(page, faulty, 'faulty.drill.toml')).errors;
     const lines = expected.split('\n').filter(Boolean);
     assert.equal(lines.length, 2, 'the fixture has two faults');
     assert.match(lines[0], /^faulty\.drill\.toml:7:\d+: .*「role」.* \/ .*role/u);
