@@ -5,9 +5,12 @@
 //                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20):
 //                 cold, each in a fresh browser context (no cache, no service worker), and warm,
 //                 both pages from the service worker's cache;
-//   file          a course file chosen (its input's change event) until its start screen is
-//                 painted, against a page that reads the file and shows its first line: the first
-//                 file of a page cold and warm as above, and a second file in the same page;
+//                 The page's first contentful paint is its strip of controls at the bottom; the
+//                 start screen painted (the frame after the page is ready) is measured too;
+//   file          a course file chosen (its input's change event, BENCH_WEB_CHOOSE_MS after a
+//                 click opened the chooser, default 500) until its start screen is painted,
+//                 against a page that reads the file and shows its first line: the first file of a
+//                 page cold and warm as above, and a second file in the same page;
 //   switch        "次へ" to the next screen painted, every move of BENCH_WEB_ROUNDS rounds (default
 //                 30), against a page that replaces as many plain elements each time: the click
 //                 is made at the start of a frame and the time taken when that frame's rendering
@@ -29,6 +32,9 @@ import { siteWeight, weightTable } from './site-weight.mjs';
 const runs = Number(process.env.BENCH_WEB_RUNS ?? 20);
 const rounds = Number(process.env.BENCH_WEB_ROUNDS ?? 30);
 const trips = Number(process.env.BENCH_WEB_TRIPS ?? 1000);
+// How long the chooser stays open before the file is chosen: no learner picks a file in a dialog
+// quicker than this.
+const chooseMs = Number(process.env.BENCH_WEB_CHOOSE_MS ?? 500);
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 const median = (values) => {
@@ -40,6 +46,8 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 const ratio = (a, b) => `${(a / b).toFixed(2)} ×`;
 
 const example = path.join(here, '../courses/chapter2.drill.toml');
+// Another build of the site, measured in the same run for comparison: BENCH_WEB_BEFORE=folder.
+const before = process.env.BENCH_WEB_BEFORE;
 
 // The built site and, beside it, the plain pages to measure against: one label in the designed
 // font, an empty page for the plain switch, and a page that shows a chosen file's first line. The
@@ -70,25 +78,43 @@ document.documentElement.dataset.ready = 'true';
     const web = path.join(here, '../web');
     const written = spawnSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${folder}`, `-DTEMPLATE=${web}/sw.js.in`, '-P', `${web}/service_worker.cmake`], { encoding: 'utf8' });
     if (written.status !== 0) throw new Error(written.stderr);
+    // Copied after the worker is written, so that the site's worker keeps none of it.
+    if (before) await cp(before, path.join(folder, 'before'), { recursive: true });
     return folder;
 }
 
-// A browser context whose service worker has kept the whole site, for pages opened warm.
-async function warmContext(site) {
+// A browser context whose service workers have kept the sites at these addresses, for pages
+// opened warm.
+async function warmContext(site, addresses) {
     const context = await site.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(site.url);
-    await page.waitForFunction(() => navigator.serviceWorker.controller);
-    await page.close();
+    for (const address of addresses) {
+        const page = await context.newPage();
+        await page.goto(address);
+        await page.waitForFunction((scope) => navigator.serviceWorker.controller?.scriptURL === `${scope}sw.js`, {}, address);
+        await page.close();
+    }
     return context;
 }
 
 // A fresh page: in a context of its own (cold), or in `context`.
 const pageIn = (site, context) => (context ? context.newPage() : site.newPage({ intercept: false }));
 
-async function firstContentfulPaint(site, address, context) {
+// The first contentful paint of a fresh page, and when the frame that shows the start screen (the
+// page ready) has been rendered; a page that is never ready (the bare label) has only the one.
+async function firstPaints(site, address, context) {
     const page = await pageIn(site, context);
     await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(() => {
+        new MutationObserver((changes, observer) => {
+            if (document.documentElement?.dataset.ready !== 'true') return;
+            observer.disconnect();
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => { globalThis.startScreenPainted = performance.now(); };
+                channel.port2.postMessage(0);
+            });
+        }).observe(document, { attributes: true, subtree: true });
+    });
     await page.goto(address, { waitUntil: 'load' });
     const fcp = await page.evaluate(() => new Promise((done) => {
         new PerformanceObserver((list) => {
@@ -96,13 +122,16 @@ async function firstContentfulPaint(site, address, context) {
             if (entry) done(entry.startTime);
         }).observe({ type: 'paint', buffered: true });
     }));
+    const hasStartScreen = await page.evaluate(() => document.getElementById('desk') !== null);
+    const start = hasStartScreen ? await (await page.waitForFunction(() => globalThis.startScreenPainted)).jsonValue() : fcp;
     await page.close();
-    return fcp;
+    return { fcp, start };
 }
 
-// A course file chosen in a page that is ready, until the frame that shows its start screen (the
-// title it gives the page) has been rendered: the time from the input's change event.
-async function chooseFile(page, title) {
+// A course file chosen in a page that is ready, as a learner does (a click opens the chooser, the
+// file is chosen at once), until the frame that shows its start screen (the title it gives the
+// page) has been rendered: the time from the input's change event.
+async function chooseFile(page, title, opener) {
     const done = page.evaluate((expected) => new Promise((resolve) => {
         document.getElementById('chapter-file').addEventListener('change', (event) => {
             const chosen = event.timeStamp;
@@ -115,7 +144,9 @@ async function chooseFile(page, title) {
             requestAnimationFrame(frame);
         }, { capture: true, once: true });
     }), title);
-    await (await page.$('#chapter-file')).uploadFile(example);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click(opener)]);
+    await new Promise((wait) => setTimeout(wait, chooseMs));
+    await chooser.accept([example]);
     return done;
 }
 
@@ -125,9 +156,10 @@ async function fileTimes(site, address, title, context) {
     await page.setViewport({ width: 1280, height: 900 });
     await page.goto(address);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
-    const first = await chooseFile(page, title);
+    const opener = (await page.$('.chapter-open')) ? '.chapter-open' : '#chapter-file';
+    const first = await chooseFile(page, title, opener);
     await page.evaluate(() => { document.title = ''; });
-    const second = await chooseFile(page, title);
+    const second = await chooseFile(page, title, opener);
     await page.close();
     return { first, second };
 }
@@ -229,23 +261,26 @@ const site = await openSite({ folder });
 try {
     const label = new URL('bench-label.html', site.url).href;
     const filePage = new URL('bench-file.html', site.url).href;
-    const warm = await warmContext(site);
-    const paints = { drill: [], label: [], warmDrill: [], warmLabel: [] };
-    const files = { drill: [], plain: [], warmDrill: [], warmPlain: [], again: [], plainAgain: [] };
     const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
+    const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], file: [], warmFile: [], again: [] });
+    const plain = figures();
+    const drills = [{ name: 'drill', url: site.url, ...figures() }];
+    if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
+    const warm = await warmContext(site, drills.map((d) => d.url));
+    // The pages in turn, so that the machine's load weighs on each alike.
     for (let run = 0; run < runs; ++run) {
-        paints.drill.push(await firstContentfulPaint(site, site.url));
-        paints.label.push(await firstContentfulPaint(site, label));
-        paints.warmDrill.push(await firstContentfulPaint(site, site.url, warm));
-        paints.warmLabel.push(await firstContentfulPaint(site, label, warm));
-        const drillFile = await fileTimes(site, site.url, chapterTitle);
-        const plainFile = await fileTimes(site, filePage, 'read');
-        files.drill.push(drillFile.first);
-        files.plain.push(plainFile.first);
-        files.again.push(drillFile.second);
-        files.plainAgain.push(plainFile.second);
-        files.warmDrill.push((await fileTimes(site, site.url, chapterTitle, warm)).first);
-        files.warmPlain.push((await fileTimes(site, filePage, 'read', warm)).first);
+        for (const [into, address, title] of [[plain, null, 'read'], ...drills.map((d) => [d, d.url, chapterTitle])]) {
+            const cold = await firstPaints(site, address ?? label);
+            const warmed = await firstPaints(site, address ?? label, warm);
+            into.paint.push(cold.fcp);
+            into.start.push(cold.start);
+            into.warmPaint.push(warmed.fcp);
+            into.warmStart.push(warmed.start);
+            const files = await fileTimes(site, address ?? filePage, title);
+            into.file.push(files.first);
+            into.again.push(files.second);
+            into.warmFile.push((await fileTimes(site, address ?? filePage, title, warm)).first);
+        }
     }
     await warm.close();
     const { moves, plainMs } = await switches(site);
@@ -260,11 +295,19 @@ try {
     const growth = (key) => atEnd[key] - at100[key];
     const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
     const rows = [
-        compared(`first paint, cold: navigation to the start screen's first contentful paint (median of ${runs})`, paints.drill, paints.label, '(one label)', '≤ 1.3 ×'),
-        compared(`first paint, warm: the same from the service worker's cache (median of ${runs})`, paints.warmDrill, paints.warmLabel, '(one label)', '≤ 1.3 ×'),
-        compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})`, files.drill, files.plain, '(first line shown)', ''),
-        compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})`, files.warmDrill, files.warmPlain, '(first line shown)', ''),
-        compared(`file, again: a second file in the same page (median of ${runs})`, files.again, files.plainAgain, '(first line shown)', ''),
+        ...drills.flatMap((d) => {
+            const of = d.name === 'drill' ? '' : ` — ${before}`;
+            const fileGoal = d.name === 'drill' && before ? 'no later than before' : '';
+            return [
+                compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
+                compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
+                compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
+                compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+                compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),
+                compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})${of}`, d.warmFile, plain.warmFile, '(first line shown)', fileGoal),
+                compared(`file, again: a second file in the same page (median of ${runs})${of}`, d.again, plain.again, '(first line shown)', ''),
+            ];
+        }),
         `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
         `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
         `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,

@@ -76,6 +76,13 @@ keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
+  // dragged over the page), so that it is there by the time the file is chosen or dropped.
+  const prepare = () => loadReader().catch(() => {});
+  chooser.addEventListener("click", prepare);
+  document.addEventListener("dragenter", (event) => {
+    if (event.dataTransfer?.types.includes("Files")) prepare();
+  });
   chooser.addEventListener("change", async () => {
     const [file] = chooser.files;
     chooser.value = "";
