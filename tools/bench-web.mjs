@@ -6,7 +6,8 @@
 //                 cold, each in a fresh browser context (no cache, no service worker), and warm,
 //                 both pages from the service worker's cache;
 //                 The page's first contentful paint is its strip of controls at the bottom; the
-//                 start screen painted (the frame after the page is ready) is measured too;
+//                 start screen painted (the frame after the page is ready) is measured too, and
+//                 both cold on a school's line as one device of a class gets it;
 //   file          a course file chosen (its input's change event, BENCH_WEB_CHOOSE_MS after a
 //                 click opened the chooser, default 500) until its start screen is painted,
 //                 against a page that reads the file and shows its first line: the first file of a
@@ -35,6 +36,9 @@ const trips = Number(process.env.BENCH_WEB_TRIPS ?? 1000);
 // How long the chooser stays open before the file is chosen: no learner picks a file in a dialog
 // quicker than this.
 const chooseMs = Number(process.env.BENCH_WEB_CHOOSE_MS ?? 500);
+// A school's line as one device of a class gets it when the whole class opens the drill at once:
+// 100 Mbit/s shared by forty, 40 ms there and back.
+const SCHOOL_LINE = { download: 2.5e6 / 8, upload: 2.5e6 / 8, latency: 40 };
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 const median = (values) => {
@@ -101,9 +105,10 @@ const pageIn = (site, context) => (context ? context.newPage() : site.newPage({ 
 
 // The first contentful paint of a fresh page, and when the frame that shows the start screen (the
 // page ready) has been rendered; a page that is never ready (the bare label) has only the one.
-async function firstPaints(site, address, context) {
+async function firstPaints(site, address, context, line) {
     const page = await pageIn(site, context);
     await page.setViewport({ width: 1280, height: 900 });
+    if (line) await page.emulateNetworkConditions(line);
     await page.evaluateOnNewDocument(() => {
         new MutationObserver((changes, observer) => {
             if (document.documentElement?.dataset.ready !== 'true') return;
@@ -262,7 +267,7 @@ try {
     const label = new URL('bench-label.html', site.url).href;
     const filePage = new URL('bench-file.html', site.url).href;
     const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
-    const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], file: [], warmFile: [], again: [] });
+    const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], file: [], warmFile: [], again: [] });
     const plain = figures();
     const drills = [{ name: 'drill', url: site.url, ...figures() }];
     if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
@@ -276,6 +281,9 @@ try {
             into.start.push(cold.start);
             into.warmPaint.push(warmed.fcp);
             into.warmStart.push(warmed.start);
+            const slow = await firstPaints(site, address ?? label, null, SCHOOL_LINE);
+            into.slowPaint.push(slow.fcp);
+            into.slowStart.push(slow.start);
             const files = await fileTimes(site, address ?? filePage, title);
             into.file.push(files.first);
             into.again.push(files.second);
@@ -303,6 +311,8 @@ try {
                 compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
                 compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
                 compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+                compared(`first contentful paint, cold, on a school line (2.5 Mbit/s, 40 ms; median of ${runs})${of}`, d.slowPaint, plain.slowPaint, '(one label)', ''),
+                compared(`start screen painted, cold, on a school line (median of ${runs})${of}`, d.slowStart, plain.slowPaint, '(one label)', ''),
                 compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),
                 compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})${of}`, d.warmFile, plain.warmFile, '(first line shown)', fileGoal),
                 compared(`file, again: a second file in the same page (median of ${runs})${of}`, d.again, plain.again, '(first line shown)', ''),

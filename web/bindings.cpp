@@ -5,7 +5,7 @@
 // chapters it reads.
 
 #include "content/course.h"
-#include "embind_values.h"
+#include "chapter_words.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
 #include "engine/screen_flow.h"
@@ -19,9 +19,21 @@
 
 namespace {
 
-using drill::web::arrayOf;
-using drill::web::str;
 using emscripten::val;
+
+val str(std::string_view text)
+{
+    return val(std::string(text));
+}
+
+template <typename Range, typename Convert>
+val arrayOf(const Range& items, Convert convert)
+{
+    val array = val::array();
+    for (const auto& item : items)
+        array.call<void>("push", convert(item));
+    return array;
+}
 
 val rectOf(const drill::Rect& rect)
 {
@@ -257,14 +269,14 @@ PlayedChapter builtInChapter()
     return PlayedChapter::builtIn();
 }
 
-// Lays out the words of a chapter that the reader's module has checked (embind_values.h) with
+// Lays out the words of a chapter that the reader's module has checked (chapter_words.h) with
 // the page's own text measure, a function (text, pointSize) → width in twips.
-PlayedChapter layOutChapter(const val& text, val measure)
+PlayedChapter layOutChapter(const std::string& words, val measure)
 {
     const drill::TextMeasure measured = [&measure](std::string_view line, double pointSize) {
         return measure(std::string(line), pointSize).as<int>();
     };
-    return PlayedChapter(drill::layOutChapter(drill::web::chapterTextOf(text), measured));
+    return PlayedChapter(drill::layOutChapter(drill::web::chapterText(words), measured));
 }
 
 // The live state of one open exercise; boxes by their index in reading order.

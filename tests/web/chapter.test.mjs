@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import {
-    answerMessage, askEngine, checkChapter, choose, goToExercise, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
+    answerMessage, askEngine, checkChapter, choose, drawn, goToExercise, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
 } from './drill_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -79,6 +79,8 @@ test('the built-in chapter asks for no course file reader until a file is chosen
     await press(page, '#Command1');
     assert.deepEqual(await openWindows(page), ['Form2']);
     assert.equal(await page.title(), 'Exercise2-1');
+    // What the file says of its first box's colour, through the reader to the page.
+    assert.equal((await drawn(page, '#cmdS')).background, 'rgb(255, 0, 255)');
     await page.close();
 });
 
