@@ -1,5 +1,7 @@
 #include "chapter_words.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -82,9 +84,12 @@ struct Writer {
 struct Reader {
     std::string_view bytes;
 
+    // Past the end, bytes that chapterWords did not make, every number is 0 and every text empty.
     std::uint32_t number()
     {
         std::uint32_t value = 0;
+        if (bytes.size() < sizeof value)
+            return 0;
         std::memcpy(&value, bytes.data(), sizeof value);
         bytes.remove_prefix(sizeof value);
         return value;
@@ -95,9 +100,8 @@ struct Reader {
     void operator()(BoxRole& role) { role = static_cast<BoxRole>(number()); }
     void operator()(std::string& text)
     {
-        const std::uint32_t size = number();
-        text.assign(bytes.substr(0, size));
-        bytes.remove_prefix(size);
+        text.assign(bytes.substr(0, number()));
+        bytes.remove_prefix(text.size());
     }
     void operator()(std::optional<ColorRef>& colour)
     {
@@ -107,7 +111,8 @@ struct Reader {
     template <typename Item>
     void operator()(std::vector<Item>& items)
     {
-        items.resize(number());
+        // Each entry takes four bytes at least.
+        items.resize(std::min<std::size_t>(number(), bytes.size() / sizeof(std::uint32_t)));
         for (Item& item : items)
             entry(*this, item);
     }

@@ -12,8 +12,8 @@ let loading = null;
 let failures = 0;
 
 async function load() {
-  // A module that failed to load stays failed under its own address: another try asks again
-  // under another (the service worker and the server ignore the query).
+  // Some browsers keep a module that failed to load as failed under its address: another try
+  // asks under another (the service worker and the server ignore the query).
   const address = failures ? `./drill_reader.mjs?try=${failures}` : "./drill_reader.mjs";
   const [drill, reader] = await Promise.all([
     loadEngine(),
