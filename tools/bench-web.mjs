@@ -2,7 +2,16 @@
 // Measures the web edition in headless Chromium against plain pages run in the same browser in
 // the same run, and prints a Markdown table of the figures (run by tools/bench-web):
 //   first paint   navigation to the start screen's first contentful paint, against a bare page
-//                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20);
+//                 showing one label in the designed font (median of BENCH_WEB_RUNS, default 20):
+//                 cold, each in a fresh browser context (no cache, no service worker), and warm,
+//                 both pages from the service worker's cache;
+//                 The page's first contentful paint is its strip of controls at the bottom; the
+//                 start screen painted (the frame after the page is ready) is measured too, and
+//                 both cold on a school's line as one device of a class gets it;
+//   file          a course file chosen (its input's change event, BENCH_WEB_CHOOSE_MS after a
+//                 click opened the chooser, default 500) until its start screen is painted,
+//                 against a page that reads the file and shows its first line: the first file of a
+//                 page cold and warm as above, and a second file in the same page;
 //   switch        "次へ" to the next screen painted, every move of BENCH_WEB_ROUNDS rounds (default
 //                 30), against a page that replaces as many plain elements each time: the click
 //                 is made at the start of a frame and the time taken when that frame's rendering
@@ -10,6 +19,7 @@
 //   long use      the JavaScript heap and the WebAssembly memory after BENCH_WEB_TRIPS round trips
 //                 (default 1000) through all fifteen screens, minus after 100, after a collection;
 //   weight        each part of the site compressed (tools/site-weight.mjs).
+import { spawnSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -23,6 +33,12 @@ import { siteWeight, weightTable } from './site-weight.mjs';
 const runs = Number(process.env.BENCH_WEB_RUNS ?? 20);
 const rounds = Number(process.env.BENCH_WEB_ROUNDS ?? 30);
 const trips = Number(process.env.BENCH_WEB_TRIPS ?? 1000);
+// How long the chooser stays open before the file is chosen: no learner picks a file in a dialog
+// quicker than this.
+const chooseMs = Number(process.env.BENCH_WEB_CHOOSE_MS ?? 500);
+// A school's line as one device of a class gets it when the whole class opens the drill at once:
+// 100 Mbit/s shared by forty, 40 ms there and back.
+const SCHOOL_LINE = { download: 2.5e6 / 8, upload: 2.5e6 / 8, latency: 40 };
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 const median = (values) => {
@@ -33,8 +49,13 @@ const median = (values) => {
 const ms = (value) => `${value.toFixed(2)} ms`;
 const ratio = (a, b) => `${(a / b).toFixed(2)} ×`;
 
+const example = path.join(here, '../courses/chapter2.drill.toml');
+// Another build of the site, measured in the same run for comparison: BENCH_WEB_BEFORE=folder.
+const before = process.env.BENCH_WEB_BEFORE;
+
 // The built site and, beside it, the plain pages to measure against: one label in the designed
-// font, and an empty page for the plain switch.
+// font, an empty page for the plain switch, and a page that shows a chosen file's first line. The
+// service worker is written again so that it keeps them too: warm, both sides come from its cache.
 async function benchFolder() {
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-bench-'));
     await cp(siteFolder(), folder, { recursive: true });
@@ -45,12 +66,60 @@ async function benchFolder() {
 <body><div style='font: bold 12pt ${font}'>be動詞ドリル</div></body></html>
 `);
     await writeFile(path.join(folder, 'bench-blank.html'), '<!doctype html>\n<html lang="ja"><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n');
+    await writeFile(path.join(folder, 'bench-file.js'), `const chooser = document.getElementById('chapter-file');
+chooser.addEventListener('change', async () => {
+    const line = (await chooser.files[0].text()).split('\\n')[0];
+    document.getElementById('shown').textContent = line;
+    document.title = 'read';
+    chooser.value = '';
+});
+document.documentElement.dataset.ready = 'true';
+`);
+    await writeFile(path.join(folder, 'bench-file.html'), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><title>file</title><script type="module" src="bench-file.js"></script></head>
+<body><input type="file" id="chapter-file"><div id="shown" style='font: bold 12pt ${font}'></div></body></html>
+`);
+    const web = path.join(here, '../web');
+    const written = spawnSync(process.env.CMAKE ?? 'cmake', [`-DSITE=${folder}`, `-DTEMPLATE=${web}/sw.js.in`, '-P', `${web}/service_worker.cmake`], { encoding: 'utf8' });
+    if (written.status !== 0) throw new Error(written.stderr);
+    // Copied after the worker is written, so that the site's worker keeps none of it.
+    if (before) await cp(before, path.join(folder, 'before'), { recursive: true });
     return folder;
 }
 
-async function firstContentfulPaint(site, address) {
-    const page = await site.newPage({ intercept: false });
+// A browser context whose service workers have kept the sites at these addresses, for pages
+// opened warm.
+async function warmContext(site, addresses) {
+    const context = await site.browser.createBrowserContext();
+    for (const address of addresses) {
+        const page = await context.newPage();
+        await page.goto(address);
+        await page.waitForFunction((scope) => navigator.serviceWorker.controller?.scriptURL === `${scope}sw.js`, {}, address);
+        await page.close();
+    }
+    return context;
+}
+
+// A fresh page: in a context of its own (cold), or in `context`.
+const pageIn = (site, context) => (context ? context.newPage() : site.newPage({ intercept: false }));
+
+// The first contentful paint of a fresh page, and when the frame that shows the start screen (the
+// page ready) has been rendered; a page that is never ready (the bare label) has only the one.
+async function firstPaints(site, address, context, line) {
+    const page = await pageIn(site, context);
     await page.setViewport({ width: 1280, height: 900 });
+    if (line) await page.emulateNetworkConditions(line);
+    await page.evaluateOnNewDocument(() => {
+        new MutationObserver((changes, observer) => {
+            if (document.documentElement?.dataset.ready !== 'true') return;
+            observer.disconnect();
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => { globalThis.startScreenPainted = performance.now(); };
+                channel.port2.postMessage(0);
+            });
+        }).observe(document, { attributes: true, subtree: true });
+    });
     await page.goto(address, { waitUntil: 'load' });
     const fcp = await page.evaluate(() => new Promise((done) => {
         new PerformanceObserver((list) => {
@@ -58,8 +127,46 @@ async function firstContentfulPaint(site, address) {
             if (entry) done(entry.startTime);
         }).observe({ type: 'paint', buffered: true });
     }));
+    const hasStartScreen = await page.evaluate(() => document.getElementById('desk') !== null);
+    const start = hasStartScreen ? await (await page.waitForFunction(() => globalThis.startScreenPainted)).jsonValue() : fcp;
     await page.close();
-    return fcp;
+    return { fcp, start };
+}
+
+// A course file chosen in a page that is ready, as a learner does (a click opens the chooser, the
+// file is chosen at once), until the frame that shows its start screen (the title it gives the
+// page) has been rendered: the time from the input's change event.
+async function chooseFile(page, title, opener) {
+    const done = page.evaluate((expected) => new Promise((resolve) => {
+        document.getElementById('chapter-file').addEventListener('change', (event) => {
+            const chosen = event.timeStamp;
+            const frame = () => {
+                if (document.title !== expected) return requestAnimationFrame(frame);
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => resolve(performance.now() - chosen);
+                channel.port2.postMessage(0);
+            };
+            requestAnimationFrame(frame);
+        }, { capture: true, once: true });
+    }), title);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click(opener)]);
+    await new Promise((wait) => setTimeout(wait, chooseMs));
+    await chooser.accept([example]);
+    return done;
+}
+
+// The first file of a fresh page, and a second one in the same page.
+async function fileTimes(site, address, title, context) {
+    const page = await pageIn(site, context);
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(address);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const opener = (await page.$('.chapter-open')) ? '.chapter-open' : '#chapter-file';
+    const first = await chooseFile(page, title, opener);
+    await page.evaluate(() => { document.title = ''; });
+    const second = await chooseFile(page, title, opener);
+    await page.close();
+    return { first, second };
 }
 
 // In the page: `act()` at the start of a frame, the time until that frame's rendering is done.
@@ -157,25 +264,60 @@ async function longUse(site) {
 const folder = await benchFolder();
 const site = await openSite({ folder });
 try {
-    const drillPaints = [];
-    const labelPaints = [];
+    const label = new URL('bench-label.html', site.url).href;
+    const filePage = new URL('bench-file.html', site.url).href;
+    const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
+    const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], file: [], warmFile: [], again: [] });
+    const plain = figures();
+    const drills = [{ name: 'drill', url: site.url, ...figures() }];
+    if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
+    const warm = await warmContext(site, drills.map((d) => d.url));
+    // The pages in turn, so that the machine's load weighs on each alike.
     for (let run = 0; run < runs; ++run) {
-        drillPaints.push(await firstContentfulPaint(site, site.url));
-        labelPaints.push(await firstContentfulPaint(site, new URL('bench-label.html', site.url).href));
+        for (const [into, address, title] of [[plain, null, 'read'], ...drills.map((d) => [d, d.url, chapterTitle])]) {
+            const cold = await firstPaints(site, address ?? label);
+            const warmed = await firstPaints(site, address ?? label, warm);
+            into.paint.push(cold.fcp);
+            into.start.push(cold.start);
+            into.warmPaint.push(warmed.fcp);
+            into.warmStart.push(warmed.start);
+            const slow = await firstPaints(site, address ?? label, null, SCHOOL_LINE);
+            into.slowPaint.push(slow.fcp);
+            into.slowStart.push(slow.start);
+            const files = await fileTimes(site, address ?? filePage, title);
+            into.file.push(files.first);
+            into.again.push(files.second);
+            into.warmFile.push((await fileTimes(site, address ?? filePage, title, warm)).first);
+        }
     }
+    await warm.close();
     const { moves, plainMs } = await switches(site);
     const { at100, atEnd } = await longUse(site);
     const weight = await siteWeight(siteFolder());
 
-    const drillFcp = median(drillPaints);
-    const labelFcp = median(labelPaints);
+    const compared = (figure, drill, plain, baseline, goal) =>
+        `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
     const switchMs = moves.map((m) => m.ms);
     const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
     const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
     const growth = (key) => atEnd[key] - at100[key];
     const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
     const rows = [
-        `| first paint: navigation to the start screen's first contentful paint (median of ${runs}) | ${ms(drillFcp)} | ${ms(labelFcp)} (one label) | ${ratio(drillFcp, labelFcp)} | ≤ 1.5 × |`,
+        ...drills.flatMap((d) => {
+            const of = d.name === 'drill' ? '' : ` — ${before}`;
+            const fileGoal = d.name === 'drill' && before ? 'no later than before' : '';
+            return [
+                compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
+                compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
+                compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
+                compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+                compared(`first contentful paint, cold, on a school line (2.5 Mbit/s, 40 ms; median of ${runs})${of}`, d.slowPaint, plain.slowPaint, '(one label)', ''),
+                compared(`start screen painted, cold, on a school line (median of ${runs})${of}`, d.slowStart, plain.slowPaint, '(one label)', ''),
+                compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),
+                compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})${of}`, d.warmFile, plain.warmFile, '(first line shown)', fileGoal),
+                compared(`file, again: a second file in the same page (median of ${runs})${of}`, d.again, plain.again, '(first line shown)', ''),
+            ];
+        }),
         `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
         `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
         `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,

@@ -1,9 +1,11 @@
 // The engine and the course as the page sees them. Every screen the page shows is built from the
 // objects these functions return; every verdict, message, hint, model answer and move comes from
 // the engine through them. Positions stay in twips and colours in COLORREF: the page maps them.
+// The course file reader is a module of its own (reader_bindings.cpp): this one lays out the
+// chapters it reads.
 
 #include "content/course.h"
-#include "course_file/course_file.h"
+#include "chapter_words.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
 #include "engine/screen_flow.h"
@@ -267,21 +269,14 @@ PlayedChapter builtInChapter()
     return PlayedChapter::builtIn();
 }
 
-// Reads a course file's bytes and lays out its chapter with the page's own text measure, a
-// function (text, pointSize) → width in twips. Gives {chapter} or, for a faulty file, {errors}:
-// every fault, one a line.
-val readChapter(const std::string& bytes, const std::string& fileName, val measure)
+// Lays out the words of a chapter that the reader's module has checked (chapter_words.h) with
+// the page's own text measure, a function (text, pointSize) → width in twips.
+PlayedChapter layOutChapter(const std::string& words, val measure)
 {
-    const drill::TextMeasure measured = [&measure](std::string_view text, double pointSize) {
-        return measure(std::string(text), pointSize).as<int>();
+    const drill::TextMeasure measured = [&measure](std::string_view line, double pointSize) {
+        return measure(std::string(line), pointSize).as<int>();
     };
-    drill::CourseReading reading = drill::readCourse(bytes, measured);
-    val result = val::object();
-    if (reading.chapter)
-        result.set("chapter", val(PlayedChapter(std::move(*reading.chapter))));
-    else
-        result.set("errors", drill::errorReport(fileName, reading.errors));
-    return result;
+    return PlayedChapter(drill::layOutChapter(drill::web::chapterText(words), measured));
 }
 
 // The live state of one open exercise; boxes by their index in reading order.
@@ -325,12 +320,6 @@ private:
     drill::ExerciseState m_state;
 };
 
-// The most of a course file the reader takes; a longer one is a fault.
-int maxCourseFileBytes()
-{
-    return static_cast<int>(drill::kMaxCourseFileBytes);
-}
-
 int exerciseNumber(int screen)
 {
     return drill::exerciseNumber(static_cast<drill::ScreenId>(screen));
@@ -347,8 +336,7 @@ EMSCRIPTEN_BINDINGS(drill)
 {
     using namespace emscripten;
     function("builtInChapter", &builtInChapter);
-    function("readChapter", &readChapter);
-    function("maxCourseFileBytes", &maxCourseFileBytes);
+    function("layOutChapter", &layOutChapter);
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
     class_<PlayedChapter>("Chapter")

@@ -31,6 +31,7 @@ test('the start screen', async () => {
     await openDrill(site, page);
     const nodes = await accessibleNodes(page);
     find(nodes, 'region', '１．ｂｅ動詞を使った文');
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.live), ['polite'], 'the strip\'s one status, read out when it speaks');
     assert.equal(find(nodes, 'button', 'Start!!').description, '練習問題を始めます。');
     await page.close();
 });
@@ -52,7 +53,8 @@ for (const number of [1, 3]) {
         }
         for (const button of exercise.buttons)
             assert.equal(find(nodes, 'button', button.caption).description, button.description);
-        const lines = nodes.filter((n) => n.live === 'polite');
+        // The strip's status, which says while the course file reader loads, is the page's own.
+        const lines = nodes.filter((n) => n.live === 'polite' && n.role !== 'status');
         assert.deepEqual(lines.map((n) => n.description), exercise.rows.map((row) => row.messageLine.description));
         await page.close();
     });

@@ -1,9 +1,13 @@
 // What a learner may do that the drill must survive: clicks under an open message, a double
-// press of 次へ, a module that does not load.
+// press of 次へ, a module that does not load, a course file reader that does not load.
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { openSite } from './harness.mjs';
-import { goToExercise, openDrill, openWindows, press, shownMessage } from './drill_page.mjs';
+import { answerMessage, choose, goToExercise, openDrill, openWindows, press, shownMessage } from './drill_page.mjs';
+
+const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');
 
 let site;
 before(async () => { site = await openSite(); });
@@ -58,6 +62,38 @@ test('a page whose module does not load says so in one sentence', async () => {
         assert.equal(shown.hidden, false, `without ${failing} the page says why`);
         assert.match(shown.text, /^[^。]+。$/u);
         assert.deepEqual(await openWindows(page), [], 'and shows no half a screen');
+        await page.close();
+    }
+});
+
+test('a course file reader that cannot be fetched says so in one sentence, the drill goes on, and a later try opens the file', async () => {
+    for (const missing of ['/drill_reader.mjs', '/drill_reader.wasm']) {
+        // The server lacks the file until the list is emptied.
+        const failing = [missing];
+        const page = await site.newPage({ failing });
+        // Every request past the service worker, whose cache would have the file.
+        const session = await page.createCDPSession();
+        await session.send('Network.enable');
+        await session.send('Network.setBypassServiceWorker', { bypass: true });
+        await openDrill(site, page);
+        await goToExercise(page, 1);
+        await choose(page, '#cboS', 2);
+        await (await page.$('#chapter-file')).uploadFile(example);
+        await page.waitForFunction(() => document.getElementById('message').open);
+        const shown = await shownMessage(page);
+        assert.match(shown.text, /^[^。]+。$/u, `without ${missing}: one sentence`);
+        assert.match(shown.text, /教材ファイル/u);
+        assert.equal(shown.icon, 0x10);
+        await answerMessage(page);
+        assert.deepEqual(await openWindows(page), ['Form2'], 'the drill goes on as it was');
+        assert.equal(await page.title(), 'Exercise1-1');
+        assert.equal(await page.$eval('#cboS', (list) => list.selectedIndex), 2);
+        assert.equal(await page.$eval('#reader-status', (e) => e.textContent), '');
+
+        failing.length = 0;
+        await (await page.$('#chapter-file')).uploadFile(example);
+        await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+        assert.deepEqual(await openWindows(page), ['Form1'], `without ${missing} at first: the file opens at the next try`);
         await page.close();
     }
 });

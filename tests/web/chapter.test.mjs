@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { openSite } from './harness.mjs';
 import {
-    answerMessage, askEngine, choose, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
+    answerMessage, askEngine, checkChapter, choose, drawn, goToExercise, openDrill, openWindows, press, shownMessage, useChapter, verdictsOf,
 } from './drill_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -45,6 +45,65 @@ async function openExample(page) {
     await page.waitForFunction((t) => document.title === t, {}, title);
     return title;
 }
+
+const isReader = (address) => /\/drill_reader\.(mjs|wasm)$/.test(new URL(address).pathname);
+
+// Every address the page has asked for: what reached the network, and what the page's own list of
+// the resources it loaded names (which has those the service worker answered from its cache too).
+async function askedFor(page, requests) {
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    return [...new Set([...requests, ...loaded])];
+}
+
+test('the built-in chapter asks for no course file reader until a file is chosen, then the file plays', async () => {
+    const page = await site.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await openDrill(site, page);
+    // Every screen of the built-in chapter, the menu's version screen and the end panel.
+    await goToExercise(page, 12);
+    await press(page, '#cmdNext');
+    await press(page, '#mnuAbout');
+    await press(page, '#mnuClose');
+    await press(page, '#Form15 .close-box');
+    await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+    await press(page, '#restart');
+    assert.ok((await askedFor(page, requests)).some((address) => address.endsWith('/drill.wasm')), 'the requests are seen');
+    assert.deepEqual((await askedFor(page, requests)).filter(isReader), [], 'no request for the reader');
+
+    await (await page.$('#chapter-file')).uploadFile(example);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    assert.deepEqual((await askedFor(page, requests)).filter(isReader).map((address) => new URL(address).pathname).sort(),
+        ['/drill_reader.mjs', '/drill_reader.wasm'], 'then the reader');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    await press(page, '#Command1');
+    assert.deepEqual(await openWindows(page), ['Form2']);
+    assert.equal(await page.title(), 'Exercise2-1');
+    // What the file says of its first box's colour, through the reader to the page.
+    assert.equal((await drawn(page, '#cmdS')).background, 'rgb(255, 0, 255)');
+    await page.close();
+});
+
+test('a reader slow to arrive is said to be on its way in the strip, and the file opens', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const status = () => page.$eval('#reader-status', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
+    assert.deepEqual(await status(), { text: '', live: 'polite' }, 'nothing while nothing is loading');
+    // Every request from now on goes to the network, past the service worker's cache, and takes
+    // two seconds to be answered.
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.setBypassServiceWorker', { bypass: true });
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 2000, downloadThroughput: -1, uploadThroughput: -1 });
+    await (await page.$('#chapter-file')).uploadFile(example);
+    await page.waitForFunction(() => document.getElementById('reader-status').textContent !== '');
+    assert.equal((await status()).text, '教材ファイルを読む準備をしています…');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'the built-in chapter until the reader is there');
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    assert.equal((await status()).text, '', 'and the strip is quiet again');
+    await page.close();
+});
 
 test('the example chapter played through: every box wrong and right, a hint, the model answer, on to the closing screen', async () => {
     const page = await site.newPage();
@@ -173,8 +232,7 @@ test('a faulty file, chosen or dropped: every error in one dialog, and the drill
     const page = await site.newPage();
     await openDrill(site, page);
     await press(page, '#Command1');
-    const expected = await askEngine(page, (drill, text) =>
-        drill.readChapter(new TextEncoder().encode(text), 'faulty.drill.toml', () => 100).errors, faulty);
+    const expected = (await checkChapter(page, faulty, 'faulty.drill.toml')).errors;
     const lines = expected.split('\n').filter(Boolean);
     assert.equal(lines.length, 2, 'the fixture has two faults');
     assert.match(lines[0], /^faulty\.drill\.toml:7:\d+: .*「role」.* \/ .*role/u);

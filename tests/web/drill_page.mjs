@@ -57,16 +57,25 @@ export function askEngine(page, body, ...args) {
     })()`);
 }
 
-// Reads a course file with the test's own module and the page's measure, as the page reads it,
+// Reads a course file with the test's own reader module, as the page reads it: {text}, the
+// chapter's words, or {errors}. It asks for the reader's files, as the page does when a file is
+// opened.
+export function checkChapter(page, text, fileName = 'test.drill.toml') {
+    return askEngine(page, async (drill, source, name) => {
+        drill.reader ??= await (await import('./drill_reader.mjs')).default();
+        return drill.reader.checkChapter(new TextEncoder().encode(source), name);
+    }, text, fileName);
+}
+
+// Reads a course file with the test's own modules and the page's measure, as the page reads it,
 // and plays that chapter in askEngine from now on.
 export async function useChapter(page, text) {
-    const errors = await askEngine(page, async (drill, source) => {
-        const { measureText } = await import('./toolkit.js');
-        const reading = drill.readChapter(new TextEncoder().encode(source), 'test.drill.toml', measureText);
-        if (reading.chapter) drill.chapter = reading.chapter;
-        return reading.errors ?? null;
-    }, text);
+    const { errors } = await checkChapter(page, text);
     if (errors) throw new Error(errors);
+    await askEngine(page, async (drill, source) => {
+        const { measureText } = await import('./toolkit.js');
+        drill.chapter = drill.layOutChapter(drill.reader.checkChapter(new TextEncoder().encode(source), '').text, measureText);
+    }, text);
 }
 
 // A right and a wrong position in a box's list, and the three dialogs of a check, as the engine

@@ -13,6 +13,7 @@ import { openSite, siteFolder } from './harness.mjs';
 import { answerMessage, goToExercise, openDrill, openWindows, press, shownMessage, verdictsOf, choose } from './drill_page.mjs';
 
 const sources = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../web');
+const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');
 
 // A copy of the built site, served on an address of its own, and a page of it.
 async function servedCopy(t, pageOptions = {}) {
@@ -108,6 +109,23 @@ test('with the network cut off and the server gone, the drill reloads and is wor
     await page.waitForFunction(() => document.documentElement.dataset.ready);
     assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), 'true');
     await workThrough(page);
+    assert.deepEqual(failed, []);
+    assert.deepEqual(page.outsideRequests, []);
+});
+
+test('with the network cut off and the server gone, a chosen course file opens and plays', async (t) => {
+    const { site, page, failed } = await servedCopy(t);
+    await site.stopServer();
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    await (await page.$('#chapter-file')).uploadFile(example);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    await press(page, '#Command1');
+    assert.deepEqual(await openWindows(page), ['Form2']);
+    await press(page, '#cmdHS');
+    const lines = await page.$$eval('#Form2 .client > *', (controls) => controls.map((e) => e.textContent));
+    assert.ok(lines.includes('Ｓボックスには主格の名詞しか入れません。'), 'the hint on its message line');
     assert.deepEqual(failed, []);
     assert.deepEqual(page.outsideRequests, []);
 });

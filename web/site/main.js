@@ -1,17 +1,24 @@
 // Loads the engine and the course, then plays the built-in chapter from its start screen. A page
 // cannot close its own tab: when the last window closes, an end panel offers to start again. A
-// course file chosen or dropped on the page is read by the engine and played in its place; a
-// reload returns to the built-in chapter.
+// course file chosen or dropped on the page is read by the course file reader, loaded then, and
+// played in its place; a reload returns to the built-in chapter.
 
+import { loadEngine } from "./engine.js";
 import { ScreenHost } from "./host.js";
 import { keepOffline } from "./offline.js";
+import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
+const CANNOT_OPEN = "教材ファイルを開けません";
+// A reader that takes longer than this to arrive is said to be on its way, so that the page does
+// not look stuck; a quicker one shows nothing.
+const PATIENCE_MS = 500;
 
 const desk = document.getElementById("desk");
 const endPanel = document.getElementById("end-panel");
 const chooser = document.getElementById("chapter-file");
+const readerStatus = document.getElementById("reader-status");
 const endTitle = document.title;
 
 let host = null;
@@ -31,18 +38,34 @@ function play(drill, played) {
   host.start();
 }
 
+async function reader() {
+  const waiting = setTimeout(() => { readerStatus.textContent = "教材ファイルを読む準備をしています…"; }, PATIENCE_MS);
+  try {
+    return await loadReader();
+  } finally {
+    clearTimeout(waiting);
+    readerStatus.textContent = "";
+  }
+}
+
 async function openChapter(drill, file) {
+  let read;
+  try {
+    read = await reader();
+  } catch (error) {
+    await showMessage({ text: error.message, title: CANNOT_OPEN, icon: ERROR_ICON });
+    return;
+  }
   // A byte more than the reader takes is enough for it to say that the file is too long.
-  const bytes = new Uint8Array(await file.slice(0, drill.maxCourseFileBytes() + 1).arrayBuffer());
-  const reading = drill.readChapter(bytes, file.name, measureText);
+  const bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
+  const reading = read.readChapter(bytes, file.name, measureText);
   if (reading.chapter) play(drill, reading.chapter);
-  else await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
+  else await showMessage({ text: reading.errors, title: CANNOT_OPEN, icon: ERROR_ICON });
 }
 
 async function load() {
   try {
-    const { default: createDrill } = await import("./drill.mjs");
-    return await createDrill();
+    return await loadEngine();
   } catch (error) {
     console.error(error);
     return null;
@@ -53,6 +76,13 @@ keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
+  // dragged over the page), so that it is there by the time the file is chosen or dropped.
+  const prepare = () => loadReader().catch(() => {});
+  chooser.addEventListener("click", prepare);
+  document.addEventListener("dragenter", (event) => {
+    if (event.dataTransfer?.types.includes("Files")) prepare();
+  });
   chooser.addEventListener("change", async () => {
     const [file] = chooser.files;
     chooser.value = "";
