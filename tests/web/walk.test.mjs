@@ -12,12 +12,12 @@
 // the command), DRILL_WALK_STEPS sets the length of every walk run.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openSite } from './harness.mjs';
+import { engine, openSite } from './harness.mjs';
 import { askEngine, openDrill } from './drill_page.mjs';
 
 // Every walk that ever found a fault is a row here, run up to a little past the step that found it.
-// A row of more than 3,000 steps costs a minute or more in each browser: it runs with
-// DRILL_WALK_LONG=1.
+// A row of more than 3,000 steps costs a minute or more in each browser: it runs in Chromium, and
+// in the other engines with DRILL_WALK_LONG=1.
 const walks = [
     // The version screen closed by its close box while the focus was in the closing screen (a click
     // on its menu item had brought the version screen to the front): the title stayed バージョン情報.
@@ -31,7 +31,7 @@ const walks = [
 ];
 const stepsSet = process.env.DRILL_WALK_STEPS === undefined ? undefined : Number(process.env.DRILL_WALK_STEPS);
 const chosen = process.env.DRILL_WALK_SEED === undefined
-    ? walks.map(({ seed, steps, long }) => ({ seed, steps: stepsSet ?? steps, skip: long && process.env.DRILL_WALK_LONG !== '1' }))
+    ? walks.map(({ seed, steps, long }) => ({ seed, steps: stepsSet ?? steps, skip: long && engine !== 'chromium' && process.env.DRILL_WALK_LONG !== '1' }))
     : [{ seed: Number(process.env.DRILL_WALK_SEED), steps: stepsSet ?? 2000, skip: false }];
 
 // How often each kind of action is picked when the page offers it. Moves forward outweigh moves
@@ -353,5 +353,5 @@ async function walk(t, seed, steps) {
 
 describe('random walks over every control', () => {
     for (const { seed, steps, skip } of chosen)
-        test(`${steps} steps, DRILL_WALK_SEED=${seed}`, { skip: skip && 'a long walk: DRILL_WALK_LONG=1 runs it' }, (t) => walk(t, seed, steps));
+        test(`${steps} steps, DRILL_WALK_SEED=${seed}`, { skip: skip && 'a long walk: DRILL_WALK_LONG=1 runs it in this engine' }, (t) => walk(t, seed, steps));
 });
