@@ -1,10 +1,12 @@
 // Loads the engine and the course, then plays the built-in chapter from its start screen. A page
 // cannot close its own tab: when the last window closes, an end panel offers to start again. A
 // course file chosen or dropped on the page is read by the engine and played in its place; a
-// reload returns to the built-in chapter.
+// reload returns to the built-in chapter. A page opened by the chapter editor as index.html?draft=ID
+// plays that draft of this browser's storage instead.
 
 import { ScreenHost } from "./host.js";
 import { keepOffline } from "./offline.js";
+import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
@@ -16,11 +18,13 @@ const endTitle = document.title;
 
 let host = null;
 let chapter = null;
+let player = null; // the module whose chapter is played
 
 function play(drill, played) {
   host?.stop();
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
+  player = drill;
   endPanel.hidden = true;
   host = new ScreenHost(drill, chapter, desk, () => {
     host = null;
@@ -39,6 +43,17 @@ async function openChapter(drill, file) {
   else await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
 }
 
+// The chapter editor's draft named by the page's address, read by the course file reader.
+async function draftChapter() {
+  const id = new URLSearchParams(location.search).get("draft");
+  if (!id) return null;
+  const record = JSON.parse(localStorage.getItem(`drill-draft:${id}`) ?? "null");
+  if (!record?.text) return null;
+  const reader = await loadReader();
+  const reading = reader.readChapter(record.text, "", measureText);
+  return reading.chapter ? { reader, chapter: reading.chapter } : null;
+}
+
 async function load() {
   try {
     const { default: createDrill } = await import("./drill.mjs");
@@ -52,7 +67,7 @@ async function load() {
 keepOffline();
 const drill = await load();
 if (drill) {
-  document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  document.getElementById("restart").addEventListener("click", () => play(player, chapter));
   chooser.addEventListener("change", async () => {
     const [file] = chooser.files;
     chooser.value = "";
@@ -66,7 +81,9 @@ if (drill) {
     const [file] = event.dataTransfer.files;
     if (file) await openChapter(drill, file);
   });
-  play(drill, drill.builtInChapter());
+  const drafted = await draftChapter().catch(() => null);
+  if (drafted) play(drafted.reader, drafted.chapter);
+  else play(drill, drill.builtInChapter());
   document.documentElement.dataset.ready = "true";
 } else {
   document.getElementById("load-error").hidden = false;
