@@ -461,8 +461,11 @@ function messageOf(action, e, b) {
 
 // ---- The reader's verdict on the text, at the fields.
 
+let checks = 0;
+
 function check() {
   checked = reader.checkForm(draft.form);
+  document.documentElement.dataset.checks = String(++checks);
   fileText.textContent = checked.text;
   showChecked();
   showPreview();
