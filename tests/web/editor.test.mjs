@@ -21,8 +21,8 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site?.close(); });
 
-async function openEditor(page) {
-    await page.goto(`${site.url}editor.html`);
+async function openEditor(page, at = site) {
+    await page.goto(`${at.url}editor.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
 
@@ -81,6 +81,14 @@ async function retype(page, id, text) {
     await page.$eval(`#${id}`, (field) => field.select());
     if (text) await page.keyboard.type(text);
     else await page.keyboard.press('Backspace');
+}
+
+// Waits until the draft last changed, as the browser has stored it, holds `text`.
+function draftStored(page, text) {
+    return page.waitForFunction(async (t) => {
+        const { allDrafts } = await import('./drafts.js');
+        return (await allDrafts())[0]?.text.includes(t);
+    }, {}, text);
 }
 
 async function openExample(page) {
@@ -249,8 +257,7 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     const page = await savingPage();
     await openExample(page);
     await retype(page, 'f-e3-b1-hint', '書きかけのヒント');
-    await page.waitForFunction(() => document.getElementById('status').textContent.includes('下書きを保存しました')
-        && localStorage.getItem(`drill-draft:${localStorage.getItem('drill-editor-last')}`).includes('書きかけのヒント'));
+    await draftStored(page, '書きかけのヒント');
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     assert.equal(await page.$eval('#f-e3-b1-hint', (e) => e.value), '書きかけのヒント');
@@ -273,6 +280,31 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     assert.equal(await page.$$eval('#f-e0 fieldset.box', (all) => all.length), 4);
     assert.equal(await page.$eval('#f-e0-b3-answer', (e) => e.value), '.');
     await page.close();
+});
+
+test('a draft survives a killed browser process', async () => {
+    const profile = await mkdtemp(path.join(tmpdir(), 'drill-kept-profile-'));
+    let first = await openSite({ profile });
+    try {
+        const page = await first.newPage({ shared: true });
+        await openEditor(page, first);
+        await retype(page, 'f-title', '落ちる前のタイトル');
+        await retype(page, 'f-e0-prompt', '１．書きかけ');
+        await draftStored(page, '１．書きかけ');
+        const killed = new Promise((resolve) => first.browser.process().once('exit', resolve));
+        first.browser.process().kill('SIGKILL');
+        await killed;
+        await first.close();
+        first = await openSite({ profile, port: Number(new URL(first.url).port) });
+        const again = await first.newPage({ shared: true });
+        await openEditor(again, first);
+        assert.equal(await again.$eval('#f-title', (e) => e.value), '落ちる前のタイトル');
+        assert.equal(await again.$eval('#f-e0-prompt', (e) => e.value), '１．書きかけ');
+        assert.equal(await again.evaluate(() => document.activeElement.id), 'f-e0-prompt');
+    } finally {
+        await first.close();
+        await rm(profile, { recursive: true, force: true });
+    }
 });
 
 test('several drafts side by side; deleting asks first; a second tab on one draft warns', async () => {

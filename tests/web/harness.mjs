@@ -8,6 +8,9 @@
 //   await site.newPage({ shared: true })    // in the browser's default context, which can install
 //   page.outsideRequests                    // every request that left the site, blocked
 //   await site.stopServer();                // the site's address answers no more
+//   await openSite({ profile, port })       // a browser profile kept after close, a port of the
+//                                           // server's: a later browser on both sees the same origin
+//                                           // and its storage
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
 // The site's folder is openSite({ folder }), else DRILL_WEB_SITE (set by CTest), else
@@ -51,10 +54,10 @@ export function siteFolder() {
     return folder;
 }
 
-export async function openSite({ folder = siteFolder() } = {}) {
+export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null } = {}) {
     const puppeteer = await loadPuppeteer();
-    const { server, url } = await serve(folder, 0);
-    const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
+    const { server, url } = await serve(folder, port);
+    const profile = keptProfile ?? await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
     const args = [
         '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -67,7 +70,7 @@ export async function openSite({ folder = siteFolder() } = {}) {
         browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, pipe: true, args });
     } catch (error) {
         server.close();
-        await rm(profile, { recursive: true, force: true });
+        if (!keptProfile) await rm(profile, { recursive: true, force: true });
         throw error;
     }
     const origin = new URL(url).origin;
@@ -110,9 +113,9 @@ export async function openSite({ folder = siteFolder() } = {}) {
             if (server.listening) await new Promise((done) => server.close(done));
         },
         async close() {
-            await browser.close();
+            if (browser.connected) await browser.close();
             await this.stopServer();
-            await rm(profile, { recursive: true, force: true });
+            if (!keptProfile) await rm(profile, { recursive: true, force: true });
         },
     };
 }

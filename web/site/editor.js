@@ -4,6 +4,7 @@
 // shown as the learner sees it, built by the drill's own screens. Every change is kept as a draft
 // in this browser's storage within a moment.
 
+import { allDrafts, deleteDraft, getDraft, putDraft } from "./drafts.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { buildScreen } from "./screens.js";
@@ -24,8 +25,6 @@ const KEYS = {
   row: { label: "行", prop: "row" },
   colour: { label: "色", prop: "colour" },
 };
-const DRAFT = "drill-draft:";
-const LAST_DRAFT = "drill-editor-last";
 const SAVE_DELAY = 300;
 const CHECK_DELAY = 400;
 
@@ -58,36 +57,24 @@ function now(name, work) {
   work();
 }
 
-// ---- Drafts: one entry of localStorage each, written within a moment of every change.
+// ---- Drafts: kept in this browser's IndexedDB within a moment of every change (drafts.js).
 
-function draftIds() {
-  const ids = [];
-  for (let i = 0; i < localStorage.length; i++) {
-    const key = localStorage.key(i);
-    if (key.startsWith(DRAFT)) ids.push(key.slice(DRAFT.length));
-  }
-  return ids;
-}
-
-function readDraft(id) {
-  try {
-    return JSON.parse(localStorage.getItem(DRAFT + id));
-  } catch {
-    return null;
-  }
-}
+let saves = 0;
+let saving = Promise.resolve();
 
 function storeDraft() {
-  if (!draft) return;
-  const record = { id: draft.id, time: Date.now(), form: draft.form, text: reader.writeForm(draft.form), focus: draft.focus };
-  try {
-    localStorage.setItem(DRAFT + draft.id, JSON.stringify(record));
-    localStorage.setItem(LAST_DRAFT, draft.id);
-    statusLine.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
-  } catch {
-    statusLine.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。";
-  }
-  listDrafts();
+  if (!draft) return saving;
+  const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text: reader.writeForm(draft.form), focus: draft.focus };
+  saving = putDraft(record).then(
+    () => {
+      statusLine.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
+      channel?.postMessage({ kind: "saved", id: record.id });
+      document.documentElement.dataset.saves = String(++saves);
+      return listDrafts();
+    },
+    () => (statusLine.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。"),
+  );
+  return saving;
 }
 
 const saveSoon = () => later("save", SAVE_DELAY, storeDraft);
@@ -102,7 +89,7 @@ function openDraft(id, form, focus = null) {
   if (draft) now("save", storeDraft);
   draft = { id, form, focus };
   undoStack = [];
-  fileText.textContent = "";
+  undoButton.disabled = true;
   document.getElementById("other-tab").hidden = true;
   document.getElementById("comments-note").hidden = true;
   render();
@@ -121,12 +108,9 @@ function timeText(time) {
   return new Date(time).toLocaleString("ja-JP");
 }
 
-function listDrafts() {
+async function listDrafts() {
   const rows = document.getElementById("draft-rows");
-  const drafts = draftIds()
-    .map(readDraft)
-    .filter((record) => record?.form)
-    .sort((a, b) => b.time - a.time);
+  const drafts = await allDrafts();
   rows.replaceChildren(
     ...drafts.map((record) => {
       const row = document.createElement("tr");
@@ -148,7 +132,7 @@ function listDrafts() {
         button.textContent = caption;
         button.dataset.draft = record.id;
         button.dataset.action = action;
-        button.setAttribute("aria-label", `下書き「${name}」を${caption === "名前を変える" ? "名前を変える" : caption}`);
+        button.setAttribute("aria-label", `下書き「${name}」を${caption}`);
         actions.append(button);
       }
       row.append(title, time, actions);
@@ -173,7 +157,7 @@ function ask(text, { rename = null } = {}) {
 }
 
 async function draftAction(id, action) {
-  const record = id === draft.id ? { ...readDraft(id), form: draft.form } : readDraft(id);
+  const record = id === draft.id ? { ...draft } : await getDraft(id);
   if (!record) return;
   const name = record.form.title || "（タイトルなし）";
   if (action === "open") openDraft(id, record.form, record.focus);
@@ -185,20 +169,23 @@ async function draftAction(id, action) {
       edit(() => (draft.form.title = title));
       render();
     } else {
-      record.form.title = title;
-      localStorage.setItem(DRAFT + id, JSON.stringify({ ...record, time: Date.now() }));
-      listDrafts();
+      await putDraft({ ...record, form: { ...record.form, title }, time: Date.now() });
+      await listDrafts();
     }
   } else if (action === "delete") {
     if ((await ask(`下書き「${name}」を削除しますか？ 削除した下書きは戻せません。`)) === null) return;
-    localStorage.removeItem(DRAFT + id);
     if (id === draft.id) {
+      clearTimeout(timers.save);
+      await saving;
       draft = null;
-      const [other] = draftIds().map(readDraft).filter((d) => d?.form).sort((a, b) => b.time - a.time);
+    }
+    await deleteDraft(id);
+    if (!draft) {
+      const [other] = await allDrafts();
       if (other) openDraft(other.id, other.form, other.focus);
       else startDraft(newForm());
     }
-    listDrafts();
+    await listDrafts();
   }
 }
 
@@ -729,14 +716,10 @@ function wire() {
     if (document.visibilityState === "hidden") now("save", storeDraft);
   });
   // Another tab that opens or writes this draft: say so rather than overwrite each other silently.
-  const warn = () => (document.getElementById("other-tab").hidden = false);
   channel?.addEventListener("message", ({ data }) => {
     if (!draft || data.id !== draft.id) return;
-    warn();
+    document.getElementById("other-tab").hidden = false;
     if (data.kind === "open") channel.postMessage({ kind: "here", id: draft.id });
-  });
-  addEventListener("storage", (event) => {
-    if (draft && event.key === DRAFT + draft.id && event.newValue) warn();
   });
 }
 
@@ -752,8 +735,8 @@ try {
 if (reader) {
   wire();
   navigator.storage?.persist?.().catch(() => {});
-  const last = readDraft(localStorage.getItem(LAST_DRAFT));
-  if (last?.form) openDraft(last.id, last.form, last.focus);
+  const [last] = await allDrafts().catch(() => []);
+  if (last) openDraft(last.id, last.form, last.focus);
   else startDraft(newForm());
   document.documentElement.dataset.ready = "true";
 }

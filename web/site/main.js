@@ -2,9 +2,10 @@
 // cannot close its own tab: when the last window closes, an end panel offers to start again. A
 // course file chosen or dropped on the page is read by the engine and played in its place; a
 // reload returns to the built-in chapter. A page opened by the chapter editor as index.html?draft=ID
-// plays that draft of this browser's storage instead.
+// plays that draft of this browser's storage (drafts.js) instead.
 
 import { ScreenHost } from "./host.js";
+import { getDraft } from "./drafts.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
@@ -47,7 +48,7 @@ async function openChapter(drill, file) {
 async function draftChapter() {
   const id = new URLSearchParams(location.search).get("draft");
   if (!id) return null;
-  const record = JSON.parse(localStorage.getItem(`drill-draft:${id}`) ?? "null");
+  const record = await getDraft(id);
   if (!record?.text) return null;
   const reader = await loadReader();
   const reading = reader.readChapter(record.text, "", measureText);
