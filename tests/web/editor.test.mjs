@@ -180,6 +180,20 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         assert.equal(mended.blockError, '', `${what} mended`);
         assert.equal(await page.$eval('#announce', (e) => e.textContent), '問題はありません。');
     }
+    // The field being typed in stays where it is on the screen when its message appears above it.
+    await page.focus('#f-e3-b1-answer');
+    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
+    const at = await top();
+    let before = await checkCount(page);
+    await page.keyboard.type('!');
+    await checkedSince(page, before);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, 'true');
+    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+    before = await checkCount(page);
+    await page.keyboard.press('Backspace');
+    await checkedSince(page, before);
+    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+
     const [original, now] = await readForms(page, exampleText, await page.$eval('#file-text', (e) => e.textContent));
     now.form.exercises[2].prompt = original.form.exercises[2].prompt;
     assert.deepEqual(now.form, original.form, 'every mend brought the chapter back');

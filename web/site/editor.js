@@ -463,7 +463,16 @@ function targetOf({ exercise, box, key }) {
   return document.getElementById(fieldId(exercise, box, key)) ?? document.getElementById(fieldId(exercise, -1, ""));
 }
 
+// Messages come and go above and below the fields; the field being typed in stays where it is on
+// the screen, so that nothing jumps under her fingers.
 function showChecked() {
+  const focused = formElement.contains(document.activeElement) ? document.activeElement : null;
+  const before = focused?.getBoundingClientRect().top;
+  showMessages();
+  if (focused) window.scrollBy(0, focused.getBoundingClientRect().top - before);
+}
+
+function showMessages() {
   for (const old of formElement.querySelectorAll(".error-message, .note-message")) old.remove();
   for (const old of formElement.querySelectorAll("[aria-invalid], [aria-describedby]")) {
     old.removeAttribute("aria-invalid");
