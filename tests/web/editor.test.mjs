@@ -350,6 +350,15 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await page.bringToFront();
     await page.waitForFunction(() => !document.getElementById('other-tab').hidden);
     await other.close();
+    // Renaming the other draft: its title in a dialog.
+    await page.click('#draft-rows tr:last-child button[data-action="rename"]');
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'rename-input');
+    await page.$eval('#rename-input', (input) => input.select());
+    await page.keyboard.type('一つ目の新しい名前');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#draft-rows tr:nth-child(1) td').textContent === '一つ目の新しい名前');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '二つ目（コピー）', 'the open draft is left as it was');
     // Deleting asks first; cancelled, the draft stays.
     const count = await page.$$eval('#draft-rows tr', (rows) => rows.length);
     await page.click(`#draft-rows button[data-draft="${id}"][data-action="delete"]`);
