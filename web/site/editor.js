@@ -108,9 +108,11 @@ function timeText(time) {
   return new Date(time).toLocaleString("ja-JP");
 }
 
+// The list drawn afresh keeps the focus on the same button of the same draft.
 async function listDrafts() {
   const rows = document.getElementById("draft-rows");
   const drafts = await allDrafts();
+  const focused = rows.contains(document.activeElement) ? document.activeElement.id : null;
   rows.replaceChildren(
     ...drafts.map((record) => {
       const row = document.createElement("tr");
@@ -130,6 +132,7 @@ async function listDrafts() {
         const button = document.createElement("button");
         button.type = "button";
         button.textContent = caption;
+        button.id = `draft-${record.id}-${action}`;
         button.dataset.draft = record.id;
         button.dataset.action = action;
         button.setAttribute("aria-label", `下書き「${name}」を${caption}`);
@@ -139,6 +142,7 @@ async function listDrafts() {
       return row;
     }),
   );
+  if (focused) document.getElementById(focused)?.focus();
 }
 
 function ask(text, { rename = null } = {}) {
