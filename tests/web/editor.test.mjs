@@ -129,6 +129,33 @@ test('the held chapter opened and saved again is the same chapter, and passes --
     await page.close();
 });
 
+test('where the page cannot write a file, ファイルに保存 downloads it under the title', async () => {
+    const page = await site.newPage();
+    await page.evaluateOnNewDocument(() => {
+        delete Window.prototype.showSaveFilePicker;
+        delete window.showSaveFilePicker;
+        globalThis.downloads = [];
+        const blobs = new Map();
+        const made = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+            const address = made(blob);
+            blobs.set(address, blob);
+            return address;
+        };
+        HTMLAnchorElement.prototype.click = async function click() {
+            globalThis.downloads.push({ name: this.download, text: await blobs.get(this.href).text() });
+        };
+    });
+    await openExample(page);
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.downloads.length === 1);
+    const [download] = await page.evaluate(() => globalThis.downloads);
+    assert.equal(download.name, '２．一般動詞を使った文.drill.toml');
+    assert.equal(download.text, await page.$eval('#file-text', (e) => e.textContent));
+    assert.match(await page.$eval('#status', (e) => e.textContent), /ダウンロードしました/);
+    await page.close();
+});
+
 // Each edit of the example, the field its fault is shown at, words of the fault, and the mend.
 const edits = [
     { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: '「answer」の "plays!" が choices にありません',

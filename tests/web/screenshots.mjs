@@ -54,7 +54,7 @@ try {
         await page.keyboard.type('s');
         await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
         await page.$eval('#f-e1-b1-answer', (field) => field.scrollIntoView({ block: 'center' }));
-        await page.evaluate(() => document.getElementById('status').replaceChildren());
+        await page.evaluate(() => document.getElementById('draft-state').replaceChildren());
         await page.screenshot({ path: path.join(folder, file) });
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);

@@ -31,6 +31,7 @@ const CHECK_DELAY = 400;
 const formElement = document.getElementById("chapter-form");
 const fileText = document.getElementById("file-text");
 const statusLine = document.getElementById("status");
+const draftState = document.getElementById("draft-state");
 const undoButton = document.getElementById("undo");
 
 let reader = null;
@@ -67,12 +68,12 @@ function storeDraft() {
   const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text: reader.writeForm(draft.form), focus: draft.focus };
   saving = putDraft(record).then(
     () => {
-      statusLine.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
+      draftState.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
       channel?.postMessage({ kind: "saved", id: record.id });
       document.documentElement.dataset.saves = String(++saves);
       return listDrafts();
     },
-    () => (statusLine.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。"),
+    () => (draftState.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。"),
   );
   return saving;
 }
