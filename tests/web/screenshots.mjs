@@ -54,7 +54,11 @@ try {
         await page.keyboard.type('s');
         await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
         await page.$eval('#f-e1-b1-answer', (field) => field.scrollIntoView({ block: 'center' }));
-        await page.evaluate(() => document.getElementById('draft-state').replaceChildren());
+        // No time of day and no blinking caret in the picture.
+        await page.evaluate(() => {
+            document.getElementById('draft-state').replaceChildren();
+            document.activeElement.style.caretColor = 'transparent';
+        });
         await page.screenshot({ path: path.join(folder, file) });
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);
