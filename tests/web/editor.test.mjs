@@ -156,6 +156,32 @@ test('where the page cannot write a file, ファイルに保存 downloads it und
     await page.close();
 });
 
+// A file dropped on the page, as a browser hands it over.
+function drop(page, name, text) {
+    return page.evaluate((n, t) => {
+        const data = new DataTransfer();
+        data.items.add(new File([t], n));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, name, text);
+}
+
+test('a file dropped on the page opens in a draft of its own; a faulty one shows its faults and opens nothing', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await retype(page, 'f-title', 'そのままの下書き');
+    await drop(page, 'broken.drill.toml', exampleText.replace('role = "O"', 'role = "X"'));
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /^broken\.drill\.toml:\d+:\d+: 「role」の値 "X" は使えません/);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), 'そのままの下書き');
+    await drop(page, 'chapter2.drill.toml', `${exampleText}\n# a last word\n`);
+    await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    assert.match(await page.$eval('#comments-note', (e) => e.textContent), /途中にある注釈（# で始まる行）は、保存すると消えます/);
+    await page.click('#drafts summary');
+    await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2);
+    await page.close();
+});
+
 // Each edit of the example, the field its fault is shown at, words of the fault, and the mend.
 const edits = [
     { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: '「answer」の "plays!" が choices にありません',
