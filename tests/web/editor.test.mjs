@@ -129,6 +129,32 @@ test('the held chapter opened and saved again is the same chapter, and passes --
     await page.close();
 });
 
+test('a file opened where the page may write it is saved into the same file', async () => {
+    const page = await savingPage();
+    await page.evaluateOnNewDocument((text) => {
+        window.showOpenFilePicker = async () => [{
+            name: 'chapter2.drill.toml',
+            async getFile() { return new File([text], 'chapter2.drill.toml'); },
+            async createWritable() {
+                let written = '';
+                return { async write(part) { written += part; }, async close() { globalThis.saved.written.push(`opened:${written}`); } };
+            },
+        }];
+    }, exampleText);
+    await openEditor(page);
+    await page.focus('#open-file');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    await retype(page, 'f-e0-b0-hint', '主格です。');
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const saved = await page.evaluate(() => globalThis.saved);
+    assert.deepEqual(saved.picked, [], 'no file was asked for');
+    assert.ok(saved.written[0].startsWith('opened:# Chapter 2'));
+    assert.ok(saved.written[0].includes('hint = "主格です。"'));
+    await page.close();
+});
+
 test('where the page cannot write a file, ファイルに保存 downloads it under the title', async () => {
     const page = await site.newPage();
     await page.evaluateOnNewDocument(() => {

@@ -597,7 +597,8 @@ function dropPreview() {
 
 // ---- Files: opened into a new draft, saved as a download or into the file chosen before.
 
-async function openFile(file) {
+// A file opened through the File System Access API comes with its handle: saving writes it again.
+async function openFile(file, handle = null) {
   const bytes = new Uint8Array(await file.slice(0, reader.maxCourseFileBytes() + 1).arrayBuffer());
   const reading = reader.readForm(bytes, file.name);
   if (reading.errors) {
@@ -605,6 +606,7 @@ async function openFile(file) {
     return;
   }
   startDraft(reading.form);
+  if (handle) fileHandles.set(draft.id, handle);
   const note = document.getElementById("comments-note");
   note.textContent = reading.commentsLost
     ? "このファイルの途中にある注釈（# で始まる行）は、保存すると消えます。ファイルの先頭の注釈は残ります。"
@@ -712,6 +714,16 @@ function wire() {
     if (target) draftAction(target.dataset.draft, target.dataset.action);
   });
   const chooser = document.getElementById("open-file");
+  chooser.addEventListener("click", async (event) => {
+    if (!("showOpenFilePicker" in window)) return;
+    event.preventDefault();
+    try {
+      const [handle] = await window.showOpenFilePicker({ types: [{ description: "教材ファイル", accept: { "application/toml": [".toml"] } }] });
+      await openFile(await handle.getFile(), handle);
+    } catch (error) {
+      if (error.name !== "AbortError") statusLine.textContent = `ファイルを開けませんでした（${error.message}）。`;
+    }
+  });
   chooser.addEventListener("change", async () => {
     const [file] = chooser.files;
     chooser.value = "";
