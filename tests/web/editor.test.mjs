@@ -243,8 +243,8 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         const summary = await page.$$eval('#error-list a', (links) => links.map((a) => [a.dataset.target, a.textContent]));
         assert.equal(summary.length, 1, `${what}: ${JSON.stringify(summary)}`);
         assert.equal(summary[0][0], field, what);
-        assert.equal(await page.$eval('#error-summary-title', (e) => e.textContent), '問題が 1 件あります');
-        assert.equal(await page.$eval('#announce', (e) => e.textContent), '問題が 1 件あります。');
+        assert.equal(await page.$eval('#error-summary-title', (e) => e.textContent), 'エラーが 1 件あります');
+        assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーが 1 件あります。');
         // The summary's entry takes the focus to the field.
         await page.click('#error-list a');
         assert.equal(await page.evaluate(() => document.activeElement.id), field, what);
@@ -257,7 +257,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         const mended = await fieldState(page, field);
         assert.equal(mended.invalid, null, `${what} mended`);
         assert.equal(mended.blockError, '', `${what} mended`);
-        assert.equal(await page.$eval('#announce', (e) => e.textContent), '問題はありません。');
+        assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーはありません。');
     }
     // The field being typed in stays where it is on the screen when its message appears above it.
     await page.focus('#f-e3-b1-answer');

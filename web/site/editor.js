@@ -523,7 +523,7 @@ function showMessages() {
 
   const summary = document.getElementById("error-summary");
   summary.hidden = entries.length === 0;
-  document.getElementById("error-summary-title").textContent = `問題が ${entries.length} 件あります`;
+  document.getElementById("error-summary-title").textContent = `エラーが ${entries.length} 件あります`;
   document.getElementById("error-list").replaceChildren(
     ...entries.map(({ target, text }) => {
       const link = element("a", { href: `#${target.id}`, textContent: `${placeName(target)}：${text}` });
@@ -534,8 +534,8 @@ function showMessages() {
   if (entries.length !== lastFaultCount) {
     lastFaultCount = entries.length;
     document.getElementById("announce").textContent = entries.length
-      ? `問題が ${entries.length} 件あります。`
-      : "問題はありません。";
+      ? `エラーが ${entries.length} 件あります。`
+      : "エラーはありません。";
   }
 }
 
@@ -568,9 +568,9 @@ function showPreview() {
     }
   }
   note.textContent = !preview
-    ? "問題をすべて直すと、ここに学習者の画面が出ます。"
+    ? "エラーをすべて直すと、ここに学習者の画面が出ます。"
     : checked.faults.length
-      ? "問題を直すと、この画面も新しくなります（いまは直す前の画面です）。"
+      ? "エラーを直すと、この画面も新しくなります（いまは直す前の画面です）。"
       : "";
   if (!preview) return;
   const count = preview.chapter.exerciseCount();
@@ -645,13 +645,13 @@ async function saveFile() {
     setTimeout(() => URL.revokeObjectURL(link.href), 10_000);
     statusLine.textContent = `「${fileName()}」としてダウンロードしました。`;
   }
-  if (faults) statusLine.textContent += `まだ問題が ${faults} 件あるので、このままではドリルで開けません。`;
+  if (faults) statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。`;
 }
 
 async function play() {
   now("check", check);
   if (checked.faults.length) {
-    await showMessage({ text: `問題が ${checked.faults.length} 件あります。直してから試してください。`, title: "はじめから試す", icon: ERROR_ICON });
+    await showMessage({ text: `エラーが ${checked.faults.length} 件あります。直してから試してください。`, title: "はじめから試す", icon: ERROR_ICON });
     return;
   }
   now("save", storeDraft);
