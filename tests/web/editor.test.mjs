@@ -346,6 +346,41 @@ test('a chapter of two exercises from an empty editor by keyboard alone, the pre
     await page.close();
 });
 
+// Every control of the window in `scope`, where its client area puts it and how it looks.
+function controlsOf(page, scope) {
+    return page.$$eval(`${scope} .client > :not([hidden])`, (controls) => controls.map((c) => {
+        const style = getComputedStyle(c);
+        return [c.id, c.tagName, c.offsetLeft, c.offsetTop, c.offsetWidth, c.offsetHeight, style.position, style.backgroundColor, style.fontSize];
+    }));
+}
+
+test('the preview shows each exercise control for control as the learner\'s page does', async () => {
+    const page = await savingPage();
+    await page.setViewport({ width: 1920, height: 1000 });
+    await openExample(page);
+    await page.click('#drafts summary');
+    const id = await page.$$eval('#draft-rows tr', (rows) => rows.find((row) => row.textContent.includes('いま開いている'))
+        .querySelector('button').dataset.draft);
+    const learner = await page.browserContext().newPage();
+    await learner.setViewport({ width: 1280, height: 900 });
+    await learner.goto(`${site.url}index.html?draft=${id}`);
+    await learner.waitForFunction(() => document.querySelector('#Form1'));
+    await learner.click('#Command1');
+    for (let number = 1; number <= 6; ++number) {
+        await learner.waitForFunction((n) => document.querySelector(`#Form${n + 1}`), {}, number);
+        const played = await controlsOf(learner, `#Form${number + 1}`);
+        await page.bringToFront();
+        await page.focus(`#f-e${number - 1}-prompt`);
+        await page.waitForFunction((n) => document.getElementById('preview-desk').dataset.exercise === String(n), {}, number);
+        assert.ok(played.length > 10);
+        assert.deepEqual(await controlsOf(page, '#preview-desk'), played, `exercise ${number}`);
+        await learner.bringToFront();
+        await learner.click(`#Form${number + 1} #cmdNext`);
+    }
+    await learner.close();
+    await page.close();
+});
+
 test('a draft survives a reload with the focus where it was; undo brings back a removed exercise', async () => {
     const page = await savingPage();
     await openExample(page);
