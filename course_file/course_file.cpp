@@ -162,9 +162,9 @@ class Checker {
 public:
     std::vector<CourseError> errors;
 
-    void fault(Position p, std::string japanese, std::string english)
+    void fault(Position p, std::string japanese, std::string english, std::string key = {})
     {
-        errors.push_back({p.line, p.column, std::move(japanese), std::move(english)});
+        errors.push_back({p.line, p.column, std::move(japanese), std::move(english), std::move(key)});
     }
 
     ChapterText chapter(const toml::table& root)
@@ -224,7 +224,7 @@ private:
         fault(p,
             std::string(where) + "に「" + std::string(key) + "」がありません。" + std::string(key)
                 + " = … を書いてください。",
-            "missing key " + inQuotes(key) + "; write " + std::string(key) + " = ….");
+            "missing key " + inQuotes(key) + "; write " + std::string(key) + " = ….", std::string(key));
     }
 
     void fitsWindow(Position p, int width, std::string_view what)
@@ -482,7 +482,7 @@ std::optional<std::string> fileBytes(const std::string& path)
 CourseError unreadable(const std::string& path)
 {
     return {1, 1, "ファイル " + path + " を読めません。ファイルの名前と場所を確かめてください。",
-        "cannot read the file " + path + "; check its name and folder."};
+        "cannot read the file " + path + "; check its name and folder.", {}};
 }
 
 } // namespace

@@ -22,6 +22,8 @@ struct CourseError {
     int column = 1;
     std::string japanese;
     std::string english;
+    // The key a fault is about where its place is not that key's own line: a key left out.
+    std::string key = {};
 
     // "3:1: 「role」の値 … / role "X" is not allowed; …"
     std::string text() const;

@@ -6,6 +6,7 @@
 
 #include "content/course.h"
 #include "chapter_words.h"
+#include "values.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
 #include "engine/screen_flow.h"
@@ -16,24 +17,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
 using emscripten::val;
 
-val str(std::string_view text)
-{
-    return val(std::string(text));
-}
-
-template <typename Range, typename Convert>
-val arrayOf(const Range& items, Convert convert)
-{
-    val array = val::array();
-    for (const auto& item : items)
-        array.call<void>("push", convert(item));
-    return array;
-}
+using drill::web::arrayOf;
+using drill::web::str;
 
 val rectOf(const drill::Rect& rect)
 {
@@ -330,6 +321,12 @@ val formName(int screen)
     return str(drill::formName(static_cast<drill::ScreenId>(screen)));
 }
 
+
+int exerciseScreenOf(int number, int exerciseCount)
+{
+    return static_cast<int>(drill::exerciseScreen(number, exerciseCount));
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(drill)
@@ -339,6 +336,7 @@ EMSCRIPTEN_BINDINGS(drill)
     function("layOutChapter", &layOutChapter);
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
+    function("exerciseScreen", &exerciseScreenOf);
     class_<PlayedChapter>("Chapter")
         .function("exerciseCount", &PlayedChapter::exerciseCount)
         .function("exercise", &PlayedChapter::exercise)

@@ -3,14 +3,21 @@
 // words; the engine's module lays them out (bindings.cpp), so the chapter is played there.
 
 #include "course_file/course_file.h"
+#include "course_file/course_writer.h"
 #include "chapter_words.h"
+#include "values.h"
 
 #include <emscripten/bind.h>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
+using drill::web::arrayOf;
+using drill::web::str;
 using emscripten::val;
 
 // Gives {text}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h),
@@ -34,10 +41,127 @@ int maxCourseFileBytes()
     return static_cast<int>(drill::kMaxCourseFileBytes);
 }
 
+// The chapter editor's part: a form read from a file, written as
+// a file's text and checked, each fault at its field. A form is a plain object:
+// {heading, title, chart, exercises: [{prompt, nextIsDefault, boxes: [{role, answer, choices,
+// hint, row, colour}]}]}.
+
+std::vector<std::string> stringsOf(const val& list)
+{
+    return list.isArray() ? emscripten::vecFromJSArray<std::string>(list) : std::vector<std::string>{};
+}
+
+template <typename Convert>
+auto listOf(const val& list, Convert convert)
+{
+    std::vector<std::invoke_result_t<Convert, const val&>> items;
+    const int length = list.isArray() ? list["length"].as<int>() : 0;
+    for (int i = 0; i < length; ++i)
+        items.push_back(convert(list[i]));
+    return items;
+}
+
+drill::CourseForm courseFormOf(const val& form)
+{
+    return {stringsOf(form["heading"]), form["title"].as<std::string>(), stringsOf(form["chart"]),
+        listOf(form["exercises"], [](const val& exercise) {
+            return drill::ExerciseForm{exercise["prompt"].as<std::string>(), exercise["nextIsDefault"].as<bool>(),
+                listOf(exercise["boxes"], [](const val& box) {
+                    return drill::BoxForm{box["role"].as<std::string>(), box["answer"].as<std::string>(),
+                        stringsOf(box["choices"]), box["hint"].as<std::string>(), box["row"].as<int>(),
+                        box["colour"].as<std::string>()};
+                })};
+        })};
+}
+
+val strings(const std::vector<std::string>& items)
+{
+    return arrayOf(items, [](const std::string& item) { return val(item); });
+}
+
+val formValue(const drill::CourseForm& form)
+{
+    val object = val::object();
+    object.set("heading", strings(form.heading));
+    object.set("title", form.title);
+    object.set("chart", strings(form.chart));
+    object.set("exercises", arrayOf(form.exercises, [](const drill::ExerciseForm& exercise) {
+        val e = val::object();
+        e.set("prompt", exercise.prompt);
+        e.set("nextIsDefault", exercise.nextIsDefault);
+        e.set("boxes", arrayOf(exercise.boxes, [](const drill::BoxForm& box) {
+            val b = val::object();
+            b.set("role", box.role);
+            b.set("answer", box.answer);
+            b.set("choices", strings(box.choices));
+            b.set("hint", box.hint);
+            b.set("row", box.row);
+            b.set("colour", box.colour);
+            return b;
+        }));
+        return e;
+    }));
+    return object;
+}
+
+val placeValue(const drill::FieldPlace& place, std::string_view text)
+{
+    val object = val::object();
+    object.set("exercise", place.exercise);
+    object.set("box", place.box);
+    object.set("key", place.key);
+    object.set("text", str(text));
+    return object;
+}
+
+// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, every
+// fault a line.
+val readForm(const std::string& bytes, const std::string& fileName)
+{
+    const drill::CheckedCourse checked = drill::checkCourse(bytes);
+    val result = val::object();
+    if (!checked.ok()) {
+        result.set("errors", drill::errorReport(fileName, checked.errors));
+        return result;
+    }
+    drill::FileComments comments = drill::commentsOf(bytes);
+    drill::CourseForm form = drill::formOf(checked.text);
+    form.heading = std::move(comments.heading);
+    result.set("form", formValue(form));
+    result.set("commentsLost", comments.othersLost);
+    return result;
+}
+
+std::string writeForm(const val& form)
+{
+    return drill::writeCourse(courseFormOf(form)).text;
+}
+
+// The form written and checked as --check checks a file: {text, faults, notes}, each fault and
+// note {exercise, box, key, text} at its field, in the order of the file.
+val checkForm(const val& form)
+{
+    const drill::CourseForm course = courseFormOf(form);
+    const drill::WrittenCourse written = drill::writeCourse(course);
+    val result = val::object();
+    result.set("text", written.text);
+    result.set("faults",
+        arrayOf(drill::placedErrors(written, drill::checkCourse(written.text).errors),
+            [](const drill::PlacedError& placed) { return placeValue(placed.field, placed.error.japanese); }));
+    result.set("notes", arrayOf(drill::formNotes(course), [](const drill::FormNote& note) {
+        return placeValue(note.field, note.japanese);
+    }));
+    return result;
+}
+
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
+    emscripten::function("readForm", &readForm);
+    emscripten::function("writeForm", &writeForm);
+    emscripten::function("checkForm", &checkForm);
 }

@@ -1,8 +1,11 @@
 // libFuzzer on the course file reader: any bytes give either a chapter or faults, never both and
 // never neither, and never a crash, a hang or a leak. The chapter's every view is read, so that a
-// view into storage that is gone shows under AddressSanitizer.
+// view into storage that is gone shows under AddressSanitizer. A file the reader accepts, written
+// again by the writer, reads as the same chapter; so does the writer's text with the file's
+// comments.
 
 #include "course_file/course_file.h"
+#include "course_file/course_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const drill::CourseError& error : reading.errors)
         if (error.line < 1 || error.column < 1 || error.text().empty())
             __builtin_trap();
+    if (reading.chapter) {
+        drill::CourseForm form = drill::formOf(drill::checkCourse(bytes).text);
+        form.heading = drill::commentsOf(bytes).heading;
+        const drill::CheckedCourse again = drill::checkCourse(drill::writeCourse(form).text);
+        if (!again.ok())
+            __builtin_trap();
+        drill::CourseForm read = drill::formOf(again.text);
+        read.heading = form.heading;
+        if (!(read == form))
+            __builtin_trap();
+    }
     return 0;
 }

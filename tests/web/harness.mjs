@@ -10,6 +10,9 @@
 //   await site.newPage({ shared: true })    // Chromium: the default context, which can install
 //   page.outsideRequests                    // every request that left the site, blocked
 //   await site.stopServer();                // the site's address answers no more
+//   await openSite({ profile, port })       // a browser profile kept after close, a port of the
+//                                           // server's: a later browser on both sees the same origin
+//                                           // and its storage
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
 // A page of any engine answers these calls as puppeteer's does, so that a test is written once:
@@ -59,7 +62,7 @@ function onPath(names, variable, packageName) {
     throw new Error(`No ${names.join(' or ')} on PATH; install Debian's package ${packageName} or set ${variable}.`);
 }
 
-async function launchPuppeteer() {
+async function launchPuppeteer(keptProfile) {
     const puppeteer = await loadPuppeteer();
     if (engine === 'firefox') {
         return {
@@ -67,7 +70,7 @@ async function launchPuppeteer() {
             profile: null,
         };
     }
-    const profile = await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
+    const profile = keptProfile ?? await mkdtemp(path.join(tmpdir(), 'drill-chromium-'));
     const args = [
         '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -92,8 +95,8 @@ export function siteFolder() {
     return folder;
 }
 
-export async function openSite({ folder = siteFolder() } = {}) {
-    const { server, url } = await serve(folder, 0);
+export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null } = {}) {
+    const { server, url } = await serve(folder, port);
     const stopServer = async () => {
         server.closeAllConnections();
         if (server.listening) await new Promise((done) => server.close(done));
@@ -120,7 +123,7 @@ export async function openSite({ folder = siteFolder() } = {}) {
     let browser;
     let profile;
     try {
-        ({ browser, profile } = await launchPuppeteer());
+        ({ browser, profile } = await launchPuppeteer(keptProfile));
     } catch (error) {
         await stopServer();
         throw error;
@@ -163,9 +166,9 @@ export async function openSite({ folder = siteFolder() } = {}) {
         },
         stopServer,
         async close() {
-            await browser.close();
+            if (browser.connected) await browser.close();
             await stopServer();
-            if (profile) await rm(profile, { recursive: true, force: true });
+            if (profile && !keptProfile) await rm(profile, { recursive: true, force: true });
         },
     };
 }

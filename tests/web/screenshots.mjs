@@ -3,6 +3,7 @@
 //
 //   node tests/web/screenshots.mjs docs/screenshots
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { openSite } from './harness.mjs';
 import { choose, goToExercise, openDrill, press } from './drill_page.mjs';
 
@@ -35,6 +36,29 @@ try {
         await openDrill(site, page);
         await page.setViewport({ width: 760, height: 560 });
         await steps(page);
+        await page.screenshot({ path: path.join(folder, file) });
+        await page.close();
+        console.log(`Wrote ${path.join(folder, file)}`);
+    }
+    // The chapter editor with the example open, a fault at its field and exercise 2 in the
+    // preview, wide (the preview beside the form) and narrow (below it).
+    const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');
+    for (const [file, width, height] of [['web-editor-wide.png', 1280, 860], ['web-editor-narrow.png', 768, 1024]]) {
+        const page = await site.newPage();
+        await page.setViewport({ width, height });
+        await page.goto(`${site.url}editor.html`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        await (await page.$('#open-file')).uploadFile(example);
+        await page.waitForFunction(() => document.getElementById('f-e1-prompt'));
+        await page.focus('#f-e1-b1-answer');
+        await page.keyboard.type('s');
+        await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
+        await page.$eval('#f-e1-b1-answer', (field) => field.scrollIntoView({ block: 'center' }));
+        // No time of day and no blinking caret in the picture.
+        await page.evaluate(() => {
+            document.getElementById('draft-state').replaceChildren();
+            document.activeElement.style.caretColor = 'transparent';
+        });
         await page.screenshot({ path: path.join(folder, file) });
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);

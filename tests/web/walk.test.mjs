@@ -187,7 +187,8 @@ function installWalker() {
                 add('accessKey', screen, null, { key: item.caption[item.caption.indexOf('&') + 1] });
             }
         }
-        add('enter', -1, null);
+        // Enter on the strip's link to the chapter editor would leave the drill's page.
+        if (!(document.activeElement instanceof HTMLAnchorElement)) add('enter', -1, null);
         add('tab', -1, null);
         return actions;
     }

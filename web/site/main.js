@@ -1,10 +1,12 @@
 // Loads the engine and the course, then plays the built-in chapter from its start screen. A page
 // cannot close its own tab: when the last window closes, an end panel offers to start again. A
 // course file chosen or dropped on the page is read by the course file reader, loaded then, and
-// played in its place; a reload returns to the built-in chapter.
+// played in its place; a reload returns to the built-in chapter. A page opened by the chapter
+// editor as index.html?draft=ID plays that draft of this browser's storage (drafts.js) instead.
 
 import { loadEngine } from "./engine.js";
 import { ScreenHost } from "./host.js";
+import { getDraft } from "./drafts.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
@@ -63,6 +65,16 @@ async function openChapter(drill, file) {
   else await showMessage({ text: reading.errors, title: CANNOT_OPEN, icon: ERROR_ICON });
 }
 
+// The chapter editor's draft named by the page's address, read by the course file reader.
+async function draftChapter() {
+  const id = new URLSearchParams(location.search).get("draft");
+  if (!id) return null;
+  const record = await getDraft(id);
+  if (!record?.text) return null;
+  const reading = (await reader()).readChapter(new TextEncoder().encode(record.text), "", measureText);
+  return reading.chapter ?? null;
+}
+
 async function load() {
   try {
     return await loadEngine();
@@ -96,7 +108,7 @@ if (drill) {
     const [file] = event.dataTransfer.files;
     if (file) await openChapter(drill, file);
   });
-  play(drill, drill.builtInChapter());
+  play(drill, (await draftChapter().catch(() => null)) ?? drill.builtInChapter());
   document.documentElement.dataset.ready = "true";
 } else {
   document.getElementById("load-error").hidden = false;

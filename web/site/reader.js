@@ -27,6 +27,10 @@ async function load() {
       const checked = reader.checkChapter(bytes, fileName);
       return checked.errors ? { errors: checked.errors } : { chapter: drill.layOutChapter(checked.text, measure) };
     },
+    // The chapter editor's: a file read into a form, a form written as a file's text and checked.
+    readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
+    writeForm: (form) => reader.writeForm(form),
+    checkForm: (form) => reader.checkForm(form),
   };
 }
 

@@ -1,0 +1,230 @@
+#include "course_writer.h"
+
+#include "engine/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace drill {
+
+namespace {
+
+// A TOML basic string: quotes, backslashes and control characters escaped, everything else as it
+// is, so that the reader gives back exactly the text.
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string colourText(ColorRef colour)
+{
+    char text[8];
+    std::snprintf(
+        text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return text;
+}
+
+class Writer {
+public:
+    WrittenCourse written;
+
+    void line(std::string text, FieldPlace place)
+    {
+        written.text += text + "\n";
+        written.lines.push_back(std::move(place));
+    }
+    void blank() { line({}, {}); }
+    void key(std::string_view name, std::string value, FieldPlace place)
+    {
+        place.key = name;
+        line(std::string(name) + " = " + value, std::move(place));
+    }
+};
+
+} // namespace
+
+CourseForm formOf(const ChapterText& text)
+{
+    CourseForm form{{}, text.title, text.chart, {}};
+    for (const ExerciseText& exercise : text.exercises) {
+        ExerciseForm& into
+            = form.exercises.emplace_back(ExerciseForm{exercise.prompt, exercise.nextIsDefault, {}});
+        for (const BoxText& box : exercise.boxes)
+            into.boxes.push_back({std::string(roleCaption(box.role)), box.answer, box.choices, box.hint,
+                box.row, box.colour ? colourText(*box.colour) : std::string()});
+    }
+    return form;
+}
+
+WrittenCourse writeCourse(const CourseForm& form)
+{
+    Writer out;
+    for (const std::string& comment : form.heading)
+        out.line(comment, {});
+    if (!form.heading.empty())
+        out.blank();
+    out.key("title", quoted(form.title), {});
+    if (!form.chart.empty()) {
+        out.key("chart", "[", {});
+        for (const std::string& line : form.chart)
+            out.line("    " + quoted(line) + ",", {-1, -1, "chart"});
+        out.line("]", {-1, -1, "chart"});
+    }
+    for (std::size_t e = 0; e < form.exercises.size(); ++e) {
+        const ExerciseForm& exercise = form.exercises[e];
+        const FieldPlace block{static_cast<int>(e), -1, {}};
+        out.blank();
+        out.line("[[exercise]]", block);
+        out.key("prompt", quoted(exercise.prompt), block);
+        if (exercise.nextIsDefault)
+            out.key("next_is_default", "true", block);
+        for (std::size_t b = 0; b < exercise.boxes.size(); ++b) {
+            const BoxForm& box = exercise.boxes[b];
+            const FieldPlace place{static_cast<int>(e), static_cast<int>(b), {}};
+            out.blank();
+            out.line("[[exercise.box]]", place);
+            if (!box.role.empty())
+                out.key("role", quoted(box.role), place);
+            out.key("answer", quoted(box.answer), place);
+            std::string choices;
+            for (const std::string& choice : box.choices)
+                choices += (choices.empty() ? "" : ", ") + quoted(choice);
+            out.key("choices", "[" + choices + "]", place);
+            out.key("hint", quoted(box.hint), place);
+            if (box.row != 1)
+                out.key("row", std::to_string(box.row), place);
+            if (!box.colour.empty())
+                out.key("colour", quoted(box.colour), place);
+        }
+    }
+    return std::move(out.written);
+}
+
+std::vector<PlacedError> placedErrors(const WrittenCourse& written, const std::vector<CourseError>& errors)
+{
+    std::vector<PlacedError> placed;
+    for (const CourseError& error : errors) {
+        const auto line = static_cast<std::size_t>(error.line - 1);
+        FieldPlace field = line < written.lines.size() ? written.lines[line] : FieldPlace{};
+        if (!error.key.empty())
+            field.key = error.key;
+        else if (field.key.empty())
+            field.box = -1; // a fault of a whole block is its exercise's
+        placed.push_back({std::move(field), error});
+    }
+    return placed;
+}
+
+std::vector<FormNote> formNotes(const CourseForm& form)
+{
+    std::vector<FormNote> notes;
+    for (std::size_t e = 0; e < form.exercises.size(); ++e) {
+        const std::vector<BoxForm>& boxes = form.exercises[e].boxes;
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            const std::vector<std::string>& choices = boxes[b].choices;
+            const FieldPlace place{static_cast<int>(e), static_cast<int>(b), "choices"};
+            if (choices.size() == 1)
+                notes.push_back({place,
+                    "選択肢が一つだけなので、選ぶまでもなく正解になります。ほかの語句も加えましょう。"});
+            else if (choices.size() > 1 && !boxes[b].answer.empty() && choices.front() == boxes[b].answer)
+                notes.push_back({place,
+                    "正解が選択肢の先頭にあります。学習者には最初の語句が正解だと分かってしまうので、順番を入"
+                    "れ替えましょう。"});
+        }
+    }
+    return notes;
+}
+
+FileComments commentsOf(std::string_view text)
+{
+    FileComments comments;
+    bool heading = true;
+    std::string_view quote; // the delimiter of the string being read, or none
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t lineEnd = std::min(text.find('\n', i), text.size());
+        if (quote.empty() && heading) {
+            std::string_view line = text.substr(i, lineEnd - i);
+            const std::size_t start = line.find_first_not_of(" \t\r");
+            if (start != std::string_view::npos && line[start] == '#') {
+                line = line.substr(start);
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+                    line.remove_suffix(1);
+                comments.heading.emplace_back(line);
+                i = lineEnd + 1;
+                continue;
+            }
+            if (start != std::string_view::npos)
+                heading = false;
+            else if (!comments.heading.empty())
+                heading = false; // a blank line ends the heading
+            if (heading) {
+                i = lineEnd + 1;
+                continue;
+            }
+        }
+        const char c = text[i];
+        if (!quote.empty()) {
+            if (quote[0] == '"' && c == '\\') {
+                i += 2;
+                continue;
+            }
+            if (text.substr(i, quote.size()) == quote) {
+                i += quote.size();
+                quote = {};
+                continue;
+            }
+            // A one-line string that runs to the line's end is the reader's fault, not a comment.
+            if (c == '\n' && quote.size() == 1)
+                quote = {};
+            ++i;
+        } else if (c == '#') {
+            comments.othersLost = true;
+            return comments;
+        } else if (c == '"' || c == '\'') {
+            const std::string_view rest = text.substr(i);
+            quote = rest.starts_with("\"\"\"") ? "\"\"\""
+                : rest.starts_with("'''")      ? "'''"
+                                               : rest.substr(0, 1);
+            i += quote.size();
+        } else {
+            ++i;
+        }
+    }
+    return comments;
+}
+
+} // namespace drill

@@ -1,0 +1,205 @@
+#include "course_file/course_writer.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace drill;
+
+std::string exampleChapter()
+{
+    std::ifstream file(DRILL_COURSES_DIR "/chapter2.drill.toml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The form of a faultless text, read by the reader.
+CourseForm readBack(const std::string& text)
+{
+    const CheckedCourse checked = checkCourse(text);
+    EXPECT_TRUE(checked.ok()) << errorReport("written", checked.errors) << text;
+    return formOf(checked.text);
+}
+
+// One exercise of two boxes, every key right.
+CourseForm goodForm()
+{
+    return {{}, "２．テスト", {"I am / You are"},
+        {{"１．私はテニスをします。", false,
+            {{"S", "I", {"My", "I", "Me"}, "主格です。", 1, ""},
+                {"V", "play", {"plays", "play"}, "一般動詞です。", 1, "#FF00FF"}}}}};
+}
+
+TEST(CourseWriter, TheExampleChapterWrittenAgainReadsTheSame)
+{
+    const std::string file = exampleChapter();
+    const CourseForm form = readBack(file);
+    ASSERT_EQ(form.exercises.size(), 6u);
+    const WrittenCourse written = writeCourse(form);
+    EXPECT_EQ(readBack(written.text), form);
+    EXPECT_EQ(written.lines.size(),
+        static_cast<std::size_t>(std::count(written.text.begin(), written.text.end(), '\n')));
+    // Written again it is the same text, byte for byte.
+    EXPECT_EQ(writeCourse(readBack(written.text)).text, written.text);
+}
+
+TEST(CourseWriter, KeepsTheCommentsAFileStartsWith)
+{
+    const FileComments comments = commentsOf(exampleChapter());
+    ASSERT_EQ(comments.heading.size(), 3u);
+    EXPECT_EQ(comments.heading[1], "# Play it with:   be-verb-drill courses/chapter2.drill.toml");
+    EXPECT_FALSE(comments.othersLost);
+
+    CourseForm form = goodForm();
+    form.heading = comments.heading;
+    const std::string text = writeCourse(form).text;
+    EXPECT_TRUE(text.starts_with(comments.heading[0] + "\n"));
+    EXPECT_EQ(commentsOf(text).heading, comments.heading);
+    EXPECT_EQ(readBack(text).exercises, form.exercises);
+}
+
+struct CommentCase {
+    const char* name;
+    std::string text;
+    std::size_t heading;
+    bool othersLost;
+};
+
+class Comments : public testing::TestWithParam<CommentCase> { };
+
+TEST_P(Comments, AreToldFromHashesInStrings)
+{
+    const FileComments comments = commentsOf(GetParam().text);
+    EXPECT_EQ(comments.heading.size(), GetParam().heading);
+    EXPECT_EQ(comments.othersLost, GetParam().othersLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseWriter, Comments,
+    testing::Values(CommentCase{"None", "title = \"a\"\n", 0, false},
+        CommentCase{"Heading", "\n# one\n  # two\ntitle = \"a\"\n", 2, false},
+        CommentCase{"AtALineEnd", "title = \"a\" # the title\n", 0, true},
+        CommentCase{"AfterTheHeading", "# one\n\n# two\ntitle = \"a\"\n", 1, true},
+        CommentCase{"HashInAString", "title = \"#1 \\\" # x\"\ncolour = '#FF00FF'\n", 0, false},
+        CommentCase{"HashInAMultiLineString", "title = \"\"\"a\n# b\n\"\"\"\nx = '''\n#'''\n", 0, false},
+        CommentCase{"AfterAMultiLineString", "title = \"\"\"a\"\"\" # c\n", 0, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Texts that a hand-written TOML file gets wrong, each through every text field of the form.
+class AwkwardText : public testing::TestWithParam<std::string> { };
+
+TEST_P(AwkwardText, ComesBackExactlyFromEveryField)
+{
+    const std::string& text = GetParam();
+    CourseForm form = goodForm();
+    form.title = text;
+    form.chart = {text, text + text};
+    ExerciseForm& exercise = form.exercises[0];
+    exercise.prompt = text;
+    exercise.boxes[0].answer = text;
+    exercise.boxes[0].choices = {"x", text, text + "!"};
+    exercise.boxes[0].hint = text;
+    const std::string written = writeCourse(form).text;
+    EXPECT_EQ(readBack(written), form) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseWriter, AwkwardText,
+    testing::Values("He said \"yes\".", "C:\\path\\n", "\\\"", "'single' and '''three'''", "# not a comment",
+        "ｆｕｌｌ　ｗｉｄｔｈ　ｓｐａｃｅｓ", "trailing  ", "  leading", "a    run",
+        "「かぎ」、。ひらがなカタカナ", "Ａ＝Ｂ　〜　ー", "emoji 😀 and 𠮷", "ﾊﾝｶｸ ｶﾅ", "= [[exercise]]"));
+
+struct PlaceCase {
+    const char* name;
+    void (*edit)(CourseForm&);
+    FieldPlace field;
+    std::string japanese; // words the fault must hold
+};
+
+class FaultPlace : public testing::TestWithParam<PlaceCase> { };
+
+TEST_P(FaultPlace, IsTheFieldThatCausedIt)
+{
+    CourseForm form = goodForm();
+    GetParam().edit(form);
+    const WrittenCourse written = writeCourse(form);
+    const std::vector<PlacedError> placed = placedErrors(written, checkCourse(written.text).errors);
+    ASSERT_EQ(placed.size(), 1u) << written.text;
+    EXPECT_EQ(placed[0].field, GetParam().field)
+        << placed[0].field.exercise << " " << placed[0].field.box << " " << placed[0].field.key << ": "
+        << placed[0].error.text();
+    EXPECT_NE(placed[0].error.japanese.find(GetParam().japanese), std::string::npos)
+        << placed[0].error.japanese;
+}
+
+CourseForm& withBoxes(CourseForm& form, int count)
+{
+    form.exercises[0].boxes.resize(static_cast<std::size_t>(count), {"M", "a", {"a", "b"}, "ヒント", 1, ""});
+    return form;
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseWriter, FaultPlace,
+    testing::Values(
+        PlaceCase{"AnswerNotAmongChoices", [](CourseForm& f) { f.exercises[0].boxes[1].answer = "plays!"; },
+            {0, 1, "answer"}, "choices にありません"},
+        PlaceCase{"EmptyPrompt", [](CourseForm& f) { f.exercises[0].prompt = ""; }, {0, -1, "prompt"},
+            "「prompt」が空です"},
+        PlaceCase{"SevenBoxesInARow", [](CourseForm& f) { withBoxes(f, 7); }, {0, -1, ""},
+            "1行目のボックスが多すぎます（7 個）"},
+        PlaceCase{"RemovedRole", [](CourseForm& f) { f.exercises[0].boxes[1].role = ""; }, {0, 1, "role"},
+            "「role」がありません"},
+        PlaceCase{"UnknownRole", [](CourseForm& f) { f.exercises[0].boxes[0].role = "X"; }, {0, 0, "role"},
+            "使えません"},
+        PlaceCase{"EmptyTitle", [](CourseForm& f) { f.title = ""; }, {-1, -1, "title"}, "「title」が空です"},
+        PlaceCase{"EmptyChartLine", [](CourseForm& f) { f.chart.push_back(""); }, {-1, -1, "chart"},
+            "「chart」が空です"},
+        PlaceCase{"NineChartLines", [](CourseForm& f) { f.chart.resize(9, "x"); }, {-1, -1, "chart"}, "9 行"},
+        PlaceCase{"LineBreakInAHint", [](CourseForm& f) { f.exercises[0].boxes[0].hint = "一行目\n二行目"; },
+            {0, 0, "hint"}, "改行"},
+        PlaceCase{"NoChoices", [](CourseForm& f) { f.exercises[0].boxes[0].choices.clear(); },
+            {0, 0, "choices"}, "「choices」が空です"},
+        PlaceCase{"EmptyChoice", [](CourseForm& f) { f.exercises[0].boxes[1].choices.push_back(""); },
+            {0, 1, "choices"}, "「choices」が空です"},
+        PlaceCase{"BadColour", [](CourseForm& f) { f.exercises[0].boxes[1].colour = "pink"; },
+            {0, 1, "colour"}, "色として読めません"},
+        PlaceCase{"RowTwoOnly",
+            [](CourseForm& f) {
+                for (BoxForm& box : f.exercises[0].boxes)
+                    box.row = 2;
+            },
+            {0, -1, ""}, "1行目にボックスがありません"},
+        PlaceCase{"NoBox", [](CourseForm& f) { f.exercises[0].boxes.clear(); }, {0, -1, ""},
+            "ボックスがありません"},
+        PlaceCase{"RowTooWide",
+            [](CourseForm& f) {
+                withBoxes(f, 6);
+                for (BoxForm& box : f.exercises[0].boxes)
+                    box.choices.push_back(std::string(60, 'W'));
+            },
+            {0, -1, ""}, "1行目が画面に入りません"},
+        PlaceCase{"ReservedCharacterInTheSecondExercise",
+            [](CourseForm& f) {
+                f.exercises.push_back(f.exercises[0]);
+                f.exercises[1].boxes[0].hint = "\U000F0041";
+            },
+            {1, 0, "hint"}, "私用面 15"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)
+{
+    CourseForm form = goodForm();
+    EXPECT_TRUE(formNotes(form).empty());
+    form.exercises[0].boxes[0].choices = {"I", "My"};
+    form.exercises[0].boxes[1].choices = {"play"};
+    const std::vector<FormNote> notes = formNotes(form);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].field, (FieldPlace{0, 0, "choices"}));
+    EXPECT_NE(notes[0].japanese.find("先頭"), std::string::npos);
+    EXPECT_EQ(notes[1].field, (FieldPlace{0, 1, "choices"}));
+    EXPECT_NE(notes[1].japanese.find("一つだけ"), std::string::npos);
+    // Notes are advice: the file is fine.
+    EXPECT_TRUE(checkCourse(writeCourse(form).text).ok());
+}
+
+} // namespace

@@ -1,0 +1,510 @@
+// The chapter editor: the held chapter opened and saved again reads the same; each fault at the
+// field that caused it and gone when mended; a chapter of two exercises made by keyboard alone with
+// the preview following; a draft kept over a reload; undo; a second tab warned; offline and within
+// the page's policy.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { openSite } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const example = path.join(here, '../../courses/chapter2.drill.toml');
+const exampleText = readFileSync(example, 'utf8');
+const program = path.join(here, '../../build/dev/be-verb-drill');
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+async function openEditor(page, at = site) {
+    await page.goto(`${at.url}editor.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+}
+
+// A page whose "ファイルに保存" writes into a file the test holds, as a browser with the File
+// System Access API lets a page write a file chosen once.
+async function savingPage(options) {
+    const page = await site.newPage(options);
+    await page.evaluateOnNewDocument(() => {
+        globalThis.saved = { picked: [], written: [] };
+        window.showSaveFilePicker = async ({ suggestedName }) => {
+            globalThis.saved.picked.push(suggestedName);
+            return {
+                name: suggestedName,
+                async createWritable() {
+                    let text = '';
+                    return { async write(part) { text += part; }, async close() { globalThis.saved.written.push(text); } };
+                },
+            };
+        };
+        globalThis.violations = [];
+        document.addEventListener('securitypolicyviolation', (event) => globalThis.violations.push(event.effectiveDirective));
+    });
+    return page;
+}
+
+// The reader's forms of texts, read in the page.
+function readForms(page, ...texts) {
+    return page.evaluate(async (all) => {
+        const { loadReader } = await import('./reader.js');
+        const reader = await loadReader();
+        return all.map((text) => reader.readForm(text, 'file'));
+    }, texts);
+}
+
+async function checkCount(page) {
+    return Number(await page.evaluate(() => document.documentElement.dataset.checks ?? 0));
+}
+
+// Waits until the form has been checked since `before`.
+async function checkedSince(page, before) {
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.checks) > n, {}, before);
+}
+
+// A field's state as a screen reader gets it: aria-invalid and the texts it is described by.
+function fieldState(page, id) {
+    return page.$eval(`#${id}`, (field) => ({
+        invalid: field.getAttribute('aria-invalid'),
+        described: (field.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean)
+            .map((ref) => document.getElementById(ref)?.textContent ?? '').join(' '),
+        blockError: field.querySelector(':scope > .block-error-slot')?.textContent ?? '',
+    }));
+}
+
+async function retype(page, id, text) {
+    await page.focus(`#${id}`);
+    await page.$eval(`#${id}`, (field) => field.select());
+    if (text) await page.keyboard.type(text);
+    else await page.keyboard.press('Backspace');
+}
+
+// Waits until the draft last changed, as the browser has stored it, holds `text`.
+function draftStored(page, text) {
+    return page.waitForFunction(async (t) => {
+        const { allDrafts } = await import('./drafts.js');
+        return (await allDrafts())[0]?.text.includes(t);
+    }, {}, text);
+}
+
+async function openExample(page) {
+    await openEditor(page);
+    await (await page.$('#open-file')).uploadFile(example);
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('開きました'));
+    await page.waitForFunction(() => document.getElementById('error-summary').hidden);
+}
+
+test('the held chapter opened and saved again is the same chapter, and passes --check', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '２．一般動詞を使った文');
+    assert.equal(await page.$eval('#f-e0-b0-answer', (e) => e.value), 'I');
+    assert.match(await page.$eval('#comments-note', (e) => e.textContent), /保存しても残ります/);
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 2);
+    const saved = await page.evaluate(() => globalThis.saved);
+    assert.deepEqual(saved.picked, ['２．一般動詞を使った文.drill.toml'], 'the second save goes to the same file');
+    assert.equal(saved.written[1], saved.written[0]);
+    assert.equal(await page.$eval('#file-text', (e) => e.textContent), saved.written[0], 'the file view shows what is saved');
+    const [original, again] = await readForms(page, exampleText, saved.written[0]);
+    assert.ok(original.form && again.form, again.errors);
+    assert.deepEqual(again.form, original.form);
+    assert.equal(again.commentsLost, false);
+    if (existsSync(program)) {
+        const folder = await mkdtemp(path.join(tmpdir(), 'drill-editor-'));
+        const file = path.join(folder, 'saved.drill.toml');
+        await writeFile(file, saved.written[0]);
+        const run = spawnSync(program, ['--check', file], { encoding: 'utf8' });
+        await rm(folder, { recursive: true, force: true });
+        assert.equal(run.status, 0, run.stderr);
+        assert.match(run.stdout, /問題ありません（練習問題 6 問）/);
+    }
+    assert.deepEqual(await page.evaluate(() => globalThis.violations), []);
+    await page.close();
+});
+
+test('a file opened where the page may write it is saved into the same file', async () => {
+    const page = await savingPage();
+    await page.evaluateOnNewDocument((text) => {
+        window.showOpenFilePicker = async () => [{
+            name: 'chapter2.drill.toml',
+            async getFile() { return new File([text], 'chapter2.drill.toml'); },
+            async createWritable() {
+                let written = '';
+                return { async write(part) { written += part; }, async close() { globalThis.saved.written.push(`opened:${written}`); } };
+            },
+        }];
+    }, exampleText);
+    await openEditor(page);
+    await page.focus('#open-file');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    await retype(page, 'f-e0-b0-hint', '主格です。');
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const saved = await page.evaluate(() => globalThis.saved);
+    assert.deepEqual(saved.picked, [], 'no file was asked for');
+    assert.ok(saved.written[0].startsWith('opened:# Chapter 2'));
+    assert.ok(saved.written[0].includes('hint = "主格です。"'));
+    await page.close();
+});
+
+test('where the page cannot write a file, ファイルに保存 downloads it under the title', async () => {
+    const page = await site.newPage();
+    await page.evaluateOnNewDocument(() => {
+        delete Window.prototype.showSaveFilePicker;
+        delete window.showSaveFilePicker;
+        globalThis.downloads = [];
+        const blobs = new Map();
+        const made = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+            const address = made(blob);
+            blobs.set(address, blob);
+            return address;
+        };
+        HTMLAnchorElement.prototype.click = async function click() {
+            globalThis.downloads.push({ name: this.download, text: await blobs.get(this.href).text() });
+        };
+    });
+    await openExample(page);
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.downloads.length === 1);
+    const [download] = await page.evaluate(() => globalThis.downloads);
+    assert.equal(download.name, '２．一般動詞を使った文.drill.toml');
+    assert.equal(download.text, await page.$eval('#file-text', (e) => e.textContent));
+    assert.match(await page.$eval('#status', (e) => e.textContent), /ダウンロードしました/);
+    await page.close();
+});
+
+// A file dropped on the page, as a browser hands it over.
+function drop(page, name, text) {
+    return page.evaluate((n, t) => {
+        const data = new DataTransfer();
+        data.items.add(new File([t], n));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, name, text);
+}
+
+test('a file dropped on the page opens in a draft of its own; a faulty one shows its faults and opens nothing', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await retype(page, 'f-title', 'そのままの下書き');
+    await drop(page, 'broken.drill.toml', exampleText.replace('role = "O"', 'role = "X"'));
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /^broken\.drill\.toml:\d+:\d+: 「role」の値 "X" は使えません/);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), 'そのままの下書き');
+    await drop(page, 'chapter2.drill.toml', `${exampleText}\n# a last word\n`);
+    await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    assert.match(await page.$eval('#comments-note', (e) => e.textContent), /途中にある注釈（# で始まる行）は、保存すると消えます/);
+    await page.click('#drafts summary');
+    await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2);
+    await page.close();
+});
+
+// Each edit of the example, the field its fault is shown at, words of the fault, and the mend.
+const edits = [
+    { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: '「answer」の "plays!" が choices にありません',
+        edit: (page) => retype(page, 'f-e0-b1-answer', 'plays!'), mend: (page) => retype(page, 'f-e0-b1-answer', 'play') },
+    { what: 'an empty prompt', field: 'f-e2-prompt', words: '「prompt」が空です',
+        edit: (page) => retype(page, 'f-e2-prompt', ''), mend: (page) => retype(page, 'f-e2-prompt', '３．文です。') },
+    { what: 'a removed role', field: 'f-e0-b2-role', words: '「role」がありません',
+        edit: (page) => page.select('#f-e0-b2-role', ''), mend: (page) => page.select('#f-e0-b2-role', 'O') },
+    { what: 'an empty line among the choices', field: 'f-e1-b3-choices', words: '「choices」が空です',
+        edit: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Enter'); },
+        mend: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Delete'); } },
+    { what: 'a row of seven boxes', field: 'f-e0', words: '1行目のボックスが多すぎます（7 個）', block: true,
+        edit: async (page) => { for (let i = 0; i < 3; ++i) await page.click('#f-e0-b0-box-duplicate'); },
+        mend: async (page) => {
+            await page.focus('#undo');
+            for (let i = 0; i < 3; ++i) await page.keyboard.down('Control'), await page.keyboard.press('z'), await page.keyboard.up('Control');
+        } },
+];
+
+test('each fault at the field that caused it, with aria-invalid and its text, and gone when mended', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    for (const { what, field, words, edit, mend, block } of edits) {
+        let before = await checkCount(page);
+        await edit(page);
+        await checkedSince(page, before);
+        const faulty = await fieldState(page, field);
+        if (block) assert.ok(faulty.blockError.includes(words), `${what}: ${faulty.blockError}`);
+        else {
+            assert.equal(faulty.invalid, 'true', what);
+            assert.ok(faulty.described.includes(words), `${what}: ${faulty.described}`);
+        }
+        const summary = await page.$$eval('#error-list a', (links) => links.map((a) => [a.dataset.target, a.textContent]));
+        assert.equal(summary.length, 1, `${what}: ${JSON.stringify(summary)}`);
+        assert.equal(summary[0][0], field, what);
+        assert.equal(await page.$eval('#error-summary-title', (e) => e.textContent), 'エラーが 1 件あります');
+        assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーが 1 件あります。');
+        // The summary's entry takes the focus to the field.
+        await page.click('#error-list a');
+        assert.equal(await page.evaluate(() => document.activeElement.id), field, what);
+
+        before = await checkCount(page);
+        await mend(page);
+        await checkedSince(page, before);
+        await page.waitForFunction(() => document.getElementById('error-summary').hidden)
+            .catch(async () => assert.fail(`${what} mended: ${await page.$eval('#error-list', (e) => e.textContent)}`));
+        const mended = await fieldState(page, field);
+        assert.equal(mended.invalid, null, `${what} mended`);
+        assert.equal(mended.blockError, '', `${what} mended`);
+        assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーはありません。');
+    }
+    // The field being typed in stays where it is on the screen when its message appears above it.
+    await page.focus('#f-e3-b1-answer');
+    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
+    const at = await top();
+    let before = await checkCount(page);
+    await page.keyboard.type('!');
+    await checkedSince(page, before);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, 'true');
+    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+    before = await checkCount(page);
+    await page.keyboard.press('Backspace');
+    await checkedSince(page, before);
+    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+
+    const [original, now] = await readForms(page, exampleText, await page.$eval('#file-text', (e) => e.textContent));
+    now.form.exercises[2].prompt = original.form.exercises[2].prompt;
+    assert.deepEqual(now.form, original.form, 'every mend brought the chapter back');
+    await page.close();
+});
+
+// Tab until the focus is on `id`, as a keyboard user would.
+async function tabTo(page, id) {
+    for (let i = 0; i < 300; ++i) {
+        if (await page.evaluate(() => document.activeElement?.id) === id) return;
+        await page.keyboard.press('Tab');
+    }
+    assert.fail(`Tab never reached #${id}`);
+}
+
+async function typeInto(page, id, text) {
+    await tabTo(page, id);
+    await page.keyboard.type(text);
+}
+
+function previewShows(page, text) {
+    return page.waitForFunction((t) => document.getElementById('preview-desk').textContent.includes(t), {}, text);
+}
+
+test('a chapter of two exercises from an empty editor by keyboard alone, the preview following each change', async () => {
+    const page = await savingPage();
+    await openEditor(page);
+    await page.keyboard.press('Tab');
+    await typeInto(page, 'f-title', '３．be動詞の文');
+    // A new exercise has the boxes S, V, C and P.
+    assert.deepEqual(await page.$$eval('select[data-key="role"]', (lists) => lists.map((l) => l.value)), ['S', 'V', 'C', 'P']);
+    const exercises = [
+        { prompt: '１．私は学生です。', boxes: [['I', 'You', 'ヒントＳ'], ['am', 'is', 'ヒントＶ'], ['a student', 'student', 'ヒントＣ'], ['.', '?', 'ヒントＰ']] },
+        { prompt: '２．彼は先生です。', boxes: [['He', 'His', 'ヒントＳ'], ['is', 'are', 'ヒントＶ'], ['a teacher', 'teacher', 'ヒントＣ'], ['.', '!', 'ヒントＰ']] },
+    ];
+    for (const [e, { prompt, boxes }] of exercises.entries()) {
+        if (e > 0) {
+            await tabTo(page, 'f-exercise-add');
+            await page.keyboard.press('Enter');
+            assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-prompt`);
+        }
+        await typeInto(page, `f-e${e}-prompt`, prompt);
+        for (const [b, [answer, other, hint]] of boxes.entries()) {
+            await typeInto(page, `f-e${e}-b${b}-answer`, answer);
+            // The choices start with the answer; another goes first.
+            await tabTo(page, `f-e${e}-b${b}-choices`);
+            assert.equal(await page.$eval(`#f-e${e}-b${b}-choices`, (t) => t.value), answer);
+            await page.keyboard.press('Home');
+            await page.keyboard.type(`${other}\n`);
+            await typeInto(page, `f-e${e}-b${b}-hint`, hint);
+        }
+        await previewShows(page, prompt);
+        assert.equal(await page.$eval('#preview-desk', (d) => d.dataset.exercise), String(e + 1));
+    }
+    // A change shows in the preview: the model answer of exercise 2 after a changed answer.
+    await retype(page, 'f-e1-b2-answer', 'an teacher');
+    await retype(page, 'f-e1-b2-choices', 'teacher\nan teacher');
+    await previewShows(page, '２．彼は先生です。');
+    await page.waitForFunction(() => Array.from(document.querySelectorAll('#preview-desk select'))[2]?.textContent.includes('an teacher'));
+    // Its lists, check and model answer work as the learner's.
+    await page.select('#preview-desk select', 'He');
+    await page.click('#preview-desk #cmdS');
+    await page.waitForFunction(() => document.getElementById('message').open);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('message').open);
+    await page.waitForFunction(() => document.getElementById('error-summary').hidden);
+    const [read] = await readForms(page, await page.$eval('#file-text', (e) => e.textContent));
+    assert.equal(read.form.exercises.length, 2);
+    assert.deepEqual(read.form.exercises[0].boxes.map((b) => b.choices), [['You', 'I'], ['is', 'am'], ['student', 'a student'], ['?', '.']]);
+    assert.equal(read.form.exercises[1].prompt, '２．彼は先生です。');
+    await page.close();
+});
+
+// Every control of the window in `scope`, where its client area puts it and how it looks.
+function controlsOf(page, scope) {
+    return page.$$eval(`${scope} .client > :not([hidden])`, (controls) => controls.map((c) => {
+        const style = getComputedStyle(c);
+        return [c.id, c.tagName, c.offsetLeft, c.offsetTop, c.offsetWidth, c.offsetHeight, style.position, style.backgroundColor, style.fontSize];
+    }));
+}
+
+test('the preview shows each exercise control for control as the learner\'s page does', async () => {
+    const page = await savingPage();
+    await page.setViewport({ width: 1920, height: 1000 });
+    await openExample(page);
+    await page.click('#drafts summary');
+    const id = await page.$$eval('#draft-rows tr', (rows) => rows.find((row) => row.textContent.includes('いま開いている'))
+        .querySelector('button').dataset.draft);
+    const learner = await page.browserContext().newPage();
+    await learner.setViewport({ width: 1280, height: 900 });
+    await learner.goto(`${site.url}index.html?draft=${id}`);
+    await learner.waitForFunction(() => document.querySelector('#Form1'));
+    await learner.click('#Command1');
+    for (let number = 1; number <= 6; ++number) {
+        await learner.waitForFunction((n) => document.querySelector(`#Form${n + 1}`), {}, number);
+        const played = await controlsOf(learner, `#Form${number + 1}`);
+        await page.bringToFront();
+        await page.focus(`#f-e${number - 1}-prompt`);
+        await page.waitForFunction((n) => document.getElementById('preview-desk').dataset.exercise === String(n), {}, number);
+        assert.ok(played.length > 10);
+        assert.deepEqual(await controlsOf(page, '#preview-desk'), played, `exercise ${number}`);
+        await learner.bringToFront();
+        await learner.click(`#Form${number + 1} #cmdNext`);
+    }
+    await learner.close();
+    await page.close();
+});
+
+test('a draft survives a reload with the focus where it was; undo brings back a removed exercise', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    await retype(page, 'f-e3-b1-hint', '書きかけのヒント');
+    await draftStored(page, '書きかけのヒント');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    assert.equal(await page.$eval('#f-e3-b1-hint', (e) => e.value), '書きかけのヒント');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e3-b1-hint');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '２．一般動詞を使った文');
+
+    const third = await page.$eval('#f-e2-prompt', (e) => e.value);
+    await page.click('#f-e1-exercise-remove');
+    assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 5);
+    assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), third);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'undo');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 6);
+    assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), '２．彼は毎日英語を勉強します。');
+    // Ctrl+Z outside a text field does the same.
+    await page.click('#f-e0-b3-box-remove');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    assert.equal(await page.$$eval('#f-e0 fieldset.box', (all) => all.length), 4);
+    assert.equal(await page.$eval('#f-e0-b3-answer', (e) => e.value), '.');
+    await page.close();
+});
+
+test('a draft survives a killed browser process', async () => {
+    const profile = await mkdtemp(path.join(tmpdir(), 'drill-kept-profile-'));
+    let first = await openSite({ profile });
+    try {
+        const page = await first.newPage({ shared: true });
+        await openEditor(page, first);
+        await retype(page, 'f-title', '落ちる前のタイトル');
+        await retype(page, 'f-e0-prompt', '１．書きかけ');
+        await draftStored(page, '１．書きかけ');
+        const killed = new Promise((resolve) => first.browser.process().once('exit', resolve));
+        first.browser.process().kill('SIGKILL');
+        await killed;
+        await first.close();
+        first = await openSite({ profile, port: Number(new URL(first.url).port) });
+        const again = await first.newPage({ shared: true });
+        await openEditor(again, first);
+        assert.equal(await again.$eval('#f-title', (e) => e.value), '落ちる前のタイトル');
+        assert.equal(await again.$eval('#f-e0-prompt', (e) => e.value), '１．書きかけ');
+        assert.equal(await again.evaluate(() => document.activeElement.id), 'f-e0-prompt');
+    } finally {
+        await first.close();
+        await rm(profile, { recursive: true, force: true });
+    }
+});
+
+test('several drafts side by side; deleting asks first; a second tab on one draft warns', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await retype(page, 'f-title', '一つ目');
+    await page.click('#new-draft');
+    await retype(page, 'f-title', '二つ目');
+    await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2);
+    await page.click('#drafts summary');
+    const titles = () => page.$$eval('#draft-rows tr td:first-child', (cells) => cells.map((c) => c.textContent));
+    await page.waitForFunction(() => document.querySelector('#draft-rows tr td').textContent.startsWith('二つ目'));
+    assert.deepEqual(await titles(), ['二つ目（いま開いている下書き）', '一つ目']);
+    // Opening the first one in a second tab of the same browser warns both.
+    const other = await page.browserContext().newPage();
+    await other.goto(`${site.url}editor.html`);
+    await other.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    // A page in a tab behind another draws no frames: each is brought to the front to be used.
+    await page.bringToFront();
+    await page.click('#draft-rows tr:nth-child(1) button[data-action="duplicate"]');
+    await page.waitForFunction(() => document.getElementById('f-title').value === '二つ目（コピー）');
+    await other.bringToFront();
+    await other.click('#drafts summary');
+    await other.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 3);
+    const id = await page.$$eval('#draft-rows tr', (rows) => rows.find((row) => row.textContent.includes('いま開いている'))
+        .querySelector('button').dataset.draft);
+    await other.click(`#draft-rows button[data-draft="${id}"][data-action="open"]`);
+    await other.waitForFunction(() => !document.getElementById('other-tab').hidden);
+    await page.bringToFront();
+    await page.waitForFunction(() => !document.getElementById('other-tab').hidden);
+    await other.close();
+    // Renaming the other draft: its title in a dialog.
+    await page.click('#draft-rows tr:last-child button[data-action="rename"]');
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'rename-input');
+    await page.$eval('#rename-input', (input) => input.select());
+    await page.keyboard.type('一つ目の新しい名前');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#draft-rows tr:nth-child(1) td').textContent === '一つ目の新しい名前');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '二つ目（コピー）', 'the open draft is left as it was');
+    // Deleting asks first; cancelled, the draft stays.
+    const count = await page.$$eval('#draft-rows tr', (rows) => rows.length);
+    await page.click(`#draft-rows button[data-draft="${id}"][data-action="delete"]`);
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /削除しますか/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$$eval('#draft-rows tr', (rows) => rows.length), count);
+    await page.click(`#draft-rows button[data-draft="${id}"][data-action="delete"]`);
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    await page.click('#confirm-ok');
+    await page.waitForFunction((n) => document.querySelectorAll('#draft-rows tr').length === n - 1, {}, count);
+    await page.close();
+});
+
+test('the editor works offline after the first visit and plays a draft from its start screen', async () => {
+    const page = await site.newPage({ shared: true, intercept: false });
+    await page.goto(`${site.url}editor.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await (await page.$('#open-file')).uploadFile(example);
+    await page.waitForFunction(() => document.getElementById('error-summary').hidden && document.getElementById('f-title').value);
+    const opened = new Promise((resolve) => page.browserContext().once('targetcreated', resolve));
+    await page.click('#play');
+    const played = await (await opened).page();
+    await played.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await played.waitForFunction(() => document.title === '２．一般動詞を使った文' || document.querySelector('#Form1'));
+    assert.equal(await played.$eval('#Form1 #Label1', (e) => e.textContent), '２．一般動詞を使った文');
+    await played.close();
+    assert.deepEqual(page.outsideRequests, []);
+    await page.setOfflineMode(false);
+    await page.close();
+});
