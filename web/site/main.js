@@ -5,6 +5,7 @@
 
 import { ScreenHost } from "./host.js";
 import { keepOffline } from "./offline.js";
+import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
@@ -41,10 +42,8 @@ async function openChapter(drill, file) {
 
 async function load() {
   try {
-    const { default: createDrill } = await import("./drill.mjs");
-    return await createDrill();
-  } catch (error) {
-    console.error(error);
+    return await loadReader();
+  } catch {
     return null;
   }
 }
