@@ -148,6 +148,27 @@ test('each chapter through the sharing panel\'s link, in a fresh browser: its st
     }
 });
 
+test('a link put into the address bar of the open page plays at once; a faulty chapter in a link shows its faults', async () => {
+    const maker = await freshDrill(site.url);
+    const one = await shareLink(maker, textOf('tests/links/one.drill.toml'));
+    const example = await shareLink(maker, textOf('courses/chapter2.drill.toml'));
+    const faulty = await shareLink(maker, 'title = "５．誤り"\n[[exercise]]\nprompt = "１．"\n');
+    const page = await freshDrill(one);
+    assert.equal(await page.title(), '３．短い練習');
+    // Only the part after "#" changes: the browser does not load the page again.
+    await page.evaluate((hash) => { location.hash = hash; }, new URL(example).hash);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    await page.evaluate((hash) => { location.hash = hash; }, new URL(faulty).hash);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    const shown = await shownMessage(page);
+    assert.equal(shown.title, 'リンクの教材を開けません');
+    assert.match(shown.text, /^リンクの教材:2:1: .*no box/mu);
+    await answerMessage(page);
+    assert.equal(await page.title(), await askEngine(page, (drill) => drill.chapter.screenDesign(0).caption));
+    assert.deepEqual(page.outsideRequests, []);
+});
+
 // What the page says over the built-in chapter, and what it asked the server for.
 async function refused(address) {
     const requested = [];
