@@ -97,15 +97,29 @@ export function siteFolder(address) {
   return folder;
 }
 
+// Whether a relative path goes above the folder it starts from at any step: a server root cuts a
+// climb short where a folder below it would not, so the steps are counted, not only the end.
+function climbsOut(path) {
+  let depth = 0;
+  for (const segment of path.split(/[?#]/)[0].split("/")) {
+    const step = segment.replace(/%2e/gi, ".");
+    if (step === "..") --depth;
+    else if (step !== ".") ++depth;
+    if (depth < 0) return true;
+  }
+  return false;
+}
+
 // The address of a file of the site's own folder, or a sentence why PATH names none.
-export function siteFileAddress(path, address) {
+export function siteFileAddress(written, address) {
   const folder = siteFolder(address);
-  // Only a relative path: no scheme, no "//host", no path from the server's root, no backslash
-  // that a browser would read as a slash.
-  if (/^[A-Za-z][A-Za-z0-9+.-]*:/.test(path) || path.startsWith("/") || path.startsWith("\\")) return { fault: OTHER_SITE };
-  // Nor a slash or backslash written in %-code, which the server would decode after the browser
-  // has judged the path.
-  if (/\\|%2f|%5c/i.test(path)) return { fault: OUTSIDE };
+  // What the browser's own parser leaves of the path: no tab or line break, nothing blank around.
+  const path = written.replace(/[\t\n\r]/g, "").replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, "");
+  // Only a relative path: no scheme, no "//host", no backslash that a browser reads as a slash.
+  if (/^[A-Za-z][A-Za-z0-9+.-]*:/.test(path) || /^[/\\]{2}/.test(path)) return { fault: OTHER_SITE };
+  // Nor a path from the server's root, one that climbs out, or a slash or backslash written in
+  // %-code, which the server would decode after the browser has judged the path.
+  if (path.startsWith("/") || /\\|%2f|%5c/i.test(path) || climbsOut(path)) return { fault: OUTSIDE };
   const file = new URL(path, folder);
   if (file.origin !== folder.origin) return { fault: OTHER_SITE };
   if (!file.pathname.startsWith(folder.pathname) || file.pathname === folder.pathname) return { fault: OUTSIDE };

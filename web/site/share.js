@@ -90,10 +90,23 @@ async function copyLink(field, status) {
   }
 }
 
+// The panel's own styles, once per page, whichever page shows it.
+function useStyles() {
+  const href = new URL("share.css", import.meta.url).href;
+  if ([...document.styleSheets].some((sheet) => sheet.href === href)) return Promise.resolve();
+  const sheet = element("link", { rel: "stylesheet", href });
+  const loaded = new Promise((resolve) => {
+    sheet.addEventListener("load", resolve, { once: true });
+    sheet.addEventListener("error", resolve, { once: true });
+  });
+  document.head.append(sheet);
+  return loaded;
+}
+
 // Fills the container with the panel for the course file's text; `address` is the page's own,
 // whose folder the link opens.
 export async function showShare(container, fileText, { address = location.href } = {}) {
-  const link = await chapterLink(fileText, siteFolder(address));
+  const [link] = await Promise.all([chapterLink(fileText, siteFolder(address)), useStyles()]);
   const code = qrOf(link);
   const fits = code !== null && versionOf(code) <= MAX_QR_VERSION;
   container.replaceChildren();
