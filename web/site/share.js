@@ -131,7 +131,10 @@ export async function showShare(container, fileText, { address = location.href }
 
   if (fits) {
     const figure = element("figure", { id: "share-qr", class: "share-qr" });
-    figure.append(qrSvg(code));
+    // Three whole pixels a module, so that every module of the code is drawn alike.
+    const drawn = qrSvg(code);
+    drawn.style.width = drawn.style.height = `${3 * (code.getModuleCount() + 2 * MARGIN)}px`;
+    figure.append(drawn);
     const show = element("button", { type: "button", id: "share-full" }, "QR コードを全画面で表示");
     const view = element("dialog", { id: "share-full-view", class: "share-full-view", "aria-label": "QR コード（全画面）" });
     const close = element("button", { type: "button", id: "share-full-close", class: "share-full-close" }, "閉じる");
