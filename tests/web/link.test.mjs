@@ -182,7 +182,7 @@ async function refused(address) {
     return { message, playing, builtIn, outside: page.outsideRequests, requested };
 }
 
-const WORDS = { damaged: /壊れている/u, 'unknown-format': /知らない形式/u, 'too-large': /1 MiB/u };
+const WORDS = { damaged: /壊れている/u, 'unknown-format': /知らない形式/u, 'too-large': /1 MiB.*を超える/u };
 
 test('every damaged link of the table says so in one sentence, as the desktop does, and the built-in chapter plays', async () => {
     const said = {};

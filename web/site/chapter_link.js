@@ -53,6 +53,34 @@ export async function chapterLink(fileText, site) {
   return address.href;
 }
 
+// The first `length` bytes of the pieces, in one array.
+function joined(pieces, length) {
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) {
+    if (at === length) break;
+    const part = piece.subarray(0, length - at);
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+// A stream read until it ends or passes maxBytes: its bytes, at most maxBytes + 1 of them, and
+// whether it went past; the rest of it is never read.
+async function readAtMost(reader, maxBytes) {
+  const pieces = [];
+  let total = 0;
+  while (total <= maxBytes) {
+    const { done, value } = await reader.read();
+    if (done) return { bytes: joined(pieces, total), over: false };
+    pieces.push(value);
+    total += value.length;
+  }
+  await reader.cancel();
+  return { bytes: joined(pieces, maxBytes + 1), over: true };
+}
+
 // The stream inflated piece by piece, stopped as soon as it passes maxBytes; a stream that is cut
 // off, fails its checksum or has anything after its end is damaged.
 async function inflate(zlib, maxBytes) {
@@ -63,31 +91,14 @@ async function inflate(zlib, maxBytes) {
     await writer.close();
   })();
   feeding.catch(() => {});
-  const reader = readable.getReader();
-  const pieces = [];
-  let total = 0;
   try {
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      total += value.length;
-      if (total > maxBytes) {
-        await reader.cancel();
-        return { fault: TOO_LARGE };
-      }
-      pieces.push(value);
-    }
+    const { bytes, over } = await readAtMost(readable.getReader(), maxBytes);
+    if (over) return { fault: TOO_LARGE };
     await feeding;
+    return { bytes };
   } catch {
     return { fault: DAMAGED };
   }
-  const bytes = new Uint8Array(total);
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return { bytes };
 }
 
 // The site's folder: the page's address up to its last "/".
@@ -137,27 +148,11 @@ async function fetchSiteFile(file, path, maxBytes) {
     return { fault: unreachable(path, "ネットワークにつながりません") };
   }
   if (!response.ok) return { fault: unreachable(path, `サーバーの答え ${response.status}`) };
-  const reader = response.body.getReader();
-  const pieces = [];
-  let total = 0;
   try {
-    while (total <= maxBytes) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      pieces.push(value);
-      total += value.length;
-    }
-    await reader.cancel();
+    return { bytes: (await readAtMost(response.body.getReader(), maxBytes)).bytes };
   } catch {
     return { fault: unreachable(path, "途中で切れました") };
   }
-  const bytes = new Uint8Array(Math.min(total, maxBytes + 1));
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece.subarray(0, bytes.length - at), at);
-    at += Math.min(piece.length, bytes.length - at);
-  }
-  return { bytes };
 }
 
 // What the page's address asks to play: null for the built-in chapter, else the course file's
