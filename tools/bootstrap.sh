@@ -2,6 +2,8 @@
 
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic libtomlplusplus-dev)
+# zlib: the desktop inflates a chapter carried by a link.
+BUILD_PACKAGES+=(zlib1g-dev)
 # What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
 # validators of the desktop entry and the AppStream metainfo.
 TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)

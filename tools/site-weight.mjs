@@ -14,6 +14,7 @@ const PARTS = [
     ['the app icons', (name) => name.endsWith('.png')],
     ['the message icons', (name) => name.endsWith('.svg')],
     ['the version screen\'s picture', (name) => name.endsWith('.jpg')],
+    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.mjs)$/.test(name)],
     ['the page', () => true],
 ];
 const SENT_AS_IS = /\.(png|jpe?g)$/;

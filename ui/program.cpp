@@ -1,12 +1,14 @@
 #include "program.h"
 
 #include "content/course.h"
+#include "course_file/chapter_link.h"
 #include "message_box.h"
 #include "screens.h"
 
 #include <QApplication>
 #include <QPixmapCache>
 #include <QStyleFactory>
+#include <QUrl>
 
 namespace ui {
 
@@ -38,14 +40,38 @@ void Program::start()
     m_host.start();
 }
 
+namespace {
+
+std::optional<drill::LaidOutChapter> shownReading(drill::CourseReading reading, const std::string& name)
+{
+    if (!reading.chapter)
+        showMessage(nullptr, text(drill::errorReport(name, reading.errors)),
+            QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
+    return std::move(reading.chapter);
+}
+
+} // namespace
+
 std::optional<drill::LaidOutChapter> openCourseFile(const QString& path)
 {
     const std::string file = path.toStdString();
-    drill::CourseReading reading = drill::readCourseFile(file, &designedTextWidth);
-    if (!reading.chapter)
-        showMessage(nullptr, text(drill::errorReport(file, reading.errors)),
-            QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
-    return std::move(reading.chapter);
+    return shownReading(drill::readCourseFile(file, &designedTextWidth), file);
+}
+
+std::optional<drill::LaidOutChapter> openChapter(const QString& argument)
+{
+    const std::string link = argument.toStdString();
+    if (argument.startsWith(QStringLiteral("file:")))
+        return openCourseFile(QUrl(argument).toLocalFile());
+    if (!drill::isLink(link))
+        return openCourseFile(argument);
+    const drill::LinkContents contents = drill::readChapterLink(link);
+    if (contents.fault) {
+        showMessage(nullptr, text(contents.fault->text()),
+            QStringLiteral("リンクの教材を開けません / Cannot open the link's chapter"), drill::MessageIcon::Error);
+        return std::nullopt;
+    }
+    return shownReading(drill::readCourse(contents.bytes, &designedTextWidth), drill::linkName(link));
 }
 
 } // namespace ui

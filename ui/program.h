@@ -29,5 +29,9 @@ private:
 // Reads a course file and lays out its chapter in the designed font; a faulty file shows all its
 // faults in one message box and gives nothing.
 std::optional<drill::LaidOutChapter> openCourseFile(const QString& path);
+// The same for what the command line names: a course file, a file: URL (as a desktop hands one
+// over), or a link of the web edition that carries its chapter; a link that cannot be played says
+// why in one message box and gives nothing.
+std::optional<drill::LaidOutChapter> openChapter(const QString& argument);
 
 } // namespace ui

@@ -20,6 +20,7 @@ const TYPES = {
     '.ico': 'image/x-icon',
     '.json': 'application/json',
     '.webmanifest': 'application/manifest+json',
+    '.toml': 'text/plain; charset=utf-8',
 };
 
 function inside(root, file) {

@@ -2,12 +2,14 @@
 // Chromium, into the folder given (docs/screenshots/ by tools/screenshots --web).
 //
 //   node tests/web/screenshots.mjs docs/screenshots
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openSite } from './harness.mjs';
 import { choose, goToExercise, openDrill, press } from './drill_page.mjs';
 
 const folder = process.argv[2] ?? '.';
+const shortChapter = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '../links/one.drill.toml'), 'utf8');
 const site = await openSite();
 try {
     const shots = [
@@ -29,6 +31,19 @@ try {
             await goToExercise(page, 12);
             await press(page, '#cmdNext');
             await press(page, '#mnuAbout');
+        }],
+        // The sharing panel as a school's copy of the editor shows it, and a damaged link.
+        ['web-share.png', async (page) => {
+            await page.evaluate(async (text) => {
+                const { showShare } = await import('./share.js');
+                const panel = document.createElement('section');
+                document.body.replaceChildren(panel);
+                await showShare(panel, text, { address: 'https://school.example/drill/editor.html' });
+            }, shortChapter);
+        }],
+        ['web-link-damaged.png', async (page) => {
+            await page.goto(`${site.url}#c1.eJyNkU1LAkEYx`);
+            await page.waitForFunction(() => document.getElementById('message').open);
         }],
     ];
     for (const [file, steps] of shots) {

@@ -1,13 +1,16 @@
 // Loads the engine and the course, then plays the built-in chapter from its start screen. A page
 // cannot close its own tab: when the last window closes, an end panel offers to start again. A
 // course file chosen or dropped on the page is read by the course file reader, loaded then, and
-// played in its place; a reload returns to the built-in chapter. A page opened by the chapter
-// editor as index.html?draft=ID plays that draft of this browser's storage (drafts.js) instead.
+// played in its place; a reload returns to the built-in chapter. A chapter in the page's link
+// (chapter_link.js) plays instead of the built-in one, at every reload; a link that cannot be
+// played says why and leaves the built-in chapter. A page opened by the chapter editor as
+// index.html?draft=ID plays that draft of this browser's storage (drafts.js).
 
 import { loadEngine } from "./engine.js";
 import { ScreenHost } from "./host.js";
+import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
-import { keepOffline } from "./offline.js";
+import { keepChapterFile, keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
@@ -75,6 +78,33 @@ async function draftChapter() {
   return reading.chapter ?? null;
 }
 
+// Plays the chapter the page's link carries or names, read as a chosen file is; else the built-in
+// one, and when the link cannot be played, gives the message that says why. The reader is loaded
+// only for a link that asks for a chapter.
+async function playLinked(drill) {
+  if (!asksForChapter(location.href)) {
+    play(drill, (await draftChapter().catch(() => null)) ?? drill.builtInChapter());
+    return null;
+  }
+  let linked = null;
+  let reading = null;
+  try {
+    const read = await reader();
+    linked = await linkedChapter(location.href, read.maxCourseFileBytes());
+    if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText);
+  } catch (error) {
+    linked = { fault: error.message };
+  }
+  if (reading?.chapter) {
+    play(drill, reading.chapter);
+    if (linked.file) keepChapterFile(linked.file, linked.bytes);
+    return null;
+  }
+  play(drill, drill.builtInChapter());
+  const text = linked?.fault ?? reading?.errors;
+  return text ? { text, title: LINK_TITLE, icon: ERROR_ICON } : null;
+}
+
 async function load() {
   try {
     return await loadEngine();
@@ -108,8 +138,14 @@ if (drill) {
     const [file] = event.dataTransfer.files;
     if (file) await openChapter(drill, file);
   });
-  play(drill, (await draftChapter().catch(() => null)) ?? drill.builtInChapter());
+  // A link put into the address bar of this page changes only what follows "#": no reload.
+  window.addEventListener("hashchange", async () => {
+    const message = await playLinked(drill);
+    if (message) await showMessage(message);
+  });
+  const message = await playLinked(drill);
   document.documentElement.dataset.ready = "true";
+  if (message) await showMessage(message);
 } else {
   document.getElementById("load-error").hidden = false;
   document.getElementById("chapter-bar").hidden = true;

@@ -13,3 +13,10 @@ export function keepOffline() {
     (error) => console.warn("The drill cannot be kept for use offline:", error),
   );
 }
+
+// Hands the service worker a course file of the site as the page read it, so that the same link
+// plays without a network next time.
+export function keepChapterFile(address, bytes) {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ keep: address, bytes }));
+}

@@ -1,0 +1,172 @@
+#include "chapter_link.h"
+
+#include "course_file.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+
+namespace drill {
+namespace {
+
+constexpr std::string_view kMark = "c1.";
+
+LinkFault damaged()
+{
+    return {"このリンクは壊れているので、教材を開けません（途中で切れていないか確かめてください）。",
+        "this link is damaged, so its chapter cannot be opened (check that it was not cut off)."};
+}
+
+LinkFault unknownFormat()
+{
+    return {"このリンクはこのドリルの知らない形式で作られているので、開けません（リンクを作り直してください）。",
+        "this link was made in a format this drill does not know, so it cannot be opened (make the link again)."};
+}
+
+LinkFault tooLarge()
+{
+    return {"このリンクの教材は 1 MiB（1048576 バイト）を超えるので、開けません。",
+        "the chapter in this link is over 1 MiB (1048576 bytes), so it cannot be opened."};
+}
+
+LinkFault siteFile()
+{
+    return {"このリンクはサイトに置かれた教材ファイルを指しているので、そのファイルをダウンロードしてから開いてください。",
+        "this link names a chapter file on a web site; download the file first, then open it."};
+}
+
+LinkFault noChapter()
+{
+    return {"このリンクには教材が入っていません。", "this link carries no chapter."};
+}
+
+// The value of a base64url character, or -1.
+int sextet(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '-')
+        return 62;
+    if (c == '_')
+        return 63;
+    return -1;
+}
+
+// Canonical base64url without padding: the bits a last character leaves over must be zero, so a
+// changed character never decodes to the same bytes.
+std::optional<std::string> fromBase64url(std::string_view text)
+{
+    if (text.size() % 4 == 1)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 2);
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const int value = sextet(c);
+        if (value < 0)
+            return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    if ((bits & ((1U << count) - 1)) != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+// The zlib stream inflated a piece at a time, stopped as soon as it passes the limit; a stream
+// that is cut off, fails its checksum or has anything after its end is damaged.
+LinkContents inflated(const std::string& zlib)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {{}, damaged()};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zlib.data()));
+    stream.avail_in = static_cast<uInt>(zlib.size());
+    std::string bytes;
+    std::array<char, 16384> piece{};
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        bytes.append(piece.data(), piece.size() - stream.avail_out);
+        if (bytes.size() > kMaxCourseFileBytes) {
+            inflateEnd(&stream);
+            return {{}, tooLarge()};
+        }
+    }
+    const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        return {{}, damaged()};
+    return {std::move(bytes), std::nullopt};
+}
+
+} // namespace
+
+bool isLink(std::string_view argument)
+{
+    return argument.starts_with("http://") || argument.starts_with("https://");
+}
+
+LinkContents readChapterLink(std::string_view link)
+{
+    const std::size_t hash = link.find('#');
+    const std::string_view address = link.substr(0, hash);
+    const std::size_t question = address.find('?');
+    const std::string_view query = question == std::string_view::npos ? std::string_view() : address.substr(question);
+    if (hash == std::string_view::npos || hash + 1 == link.size()) {
+        const bool names = query.starts_with("?chapter=") || query.find("&chapter=") != std::string_view::npos;
+        return {{}, names ? siteFile() : noChapter()};
+    }
+    const std::string_view fragment = link.substr(hash + 1);
+    std::size_t digits = 1;
+    while (digits < fragment.size() && fragment[digits] >= '0' && fragment[digits] <= '9')
+        ++digits;
+    if (!fragment.starts_with('c') || digits == 1 || digits == fragment.size() || fragment[digits] != '.')
+        return {{}, damaged()};
+    if (!fragment.starts_with(kMark))
+        return {{}, unknownFormat()};
+    const std::optional<std::string> zlib = fromBase64url(fragment.substr(kMark.size()));
+    if (!zlib)
+        return {{}, damaged()};
+    return inflated(*zlib);
+}
+
+int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& faults)
+{
+    const std::string name = linkName(link);
+    const LinkContents contents = readChapterLink(link);
+    if (contents.fault) {
+        faults << name << ": " << contents.fault->text() << "\n";
+        return 1;
+    }
+    const CheckedCourse checked = checkCourse(contents.bytes);
+    if (!checked.ok()) {
+        faults << errorReport(name, checked.errors);
+        return 1;
+    }
+    out << fineReport(name, checked.text);
+    return 0;
+}
+
+std::string linkName(std::string_view link)
+{
+    const std::size_t hash = link.find('#');
+    if (hash == std::string_view::npos)
+        return std::string(link);
+    return std::string(link.substr(0, std::min(link.size(), hash + 1 + kMark.size()))) + "…";
+}
+
+} // namespace drill

@@ -1,0 +1,328 @@
+// A chapter handed out as a link: made by the sharing panel with the page's own CompressionStream,
+// opened in a fresh browser, played from its start screen through its exercises, the same links
+// read by the desktop program; the QR code read back from a screenshot; damaged links and
+// refused ?chapter= paths saying why in one sentence over the built-in chapter; and, after one
+// visit, both kinds of link played with the network gone.
+//
+// tests/links/links.txt is a table of links that this test makes with the page (run it with
+// DRILL_WRITE_LINKS=1 to write the table again) and that the desktop's tests read as well.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { cp, mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { openSite, siteFolder } from './harness.mjs';
+import { openWindows, press, shownMessage, useChapter, askEngine, answerMessage } from './drill_page.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '../..');
+const tablePath = path.join(root, 'tests/links/links.txt');
+const CHAPTERS = ['courses/chapter2.drill.toml', 'tests/links/one.drill.toml', 'tests/links/fifty.drill.toml'];
+const textOf = (file) => readFileSync(path.join(root, file), 'utf8');
+// Where the links of the table say the drill lives.
+const SCHOOL = 'https://school.example/drill/';
+const MIB = 1024 * 1024;
+// The desktop program of the dev build, to read the same links; where it is not built, only the
+// page is tested.
+const desktop = process.env.DRILL_DESKTOP ?? path.join(root, 'build/dev/be-verb-drill');
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+async function freshDrill(address, requested = []) {
+    const page = await site.newPage();
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(address);
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    return page;
+}
+
+// The link of the sharing panel for a course file's text, made in the page at `address`.
+function shareLink(page, text, address) {
+    return page.evaluate(async (t, a) => {
+        const { showShare } = await import('./share.js');
+        const panel = document.createElement('section');
+        panel.id = 'share';
+        document.body.replaceChildren(panel);
+        return (await showShare(panel, t, a ? { address: a } : {})).link;
+    }, text, address);
+}
+
+// The table's rows: what each link gives, and the link. Good links of the three chapters, a file
+// of exactly the limit, and damaged ones made from the short chapter's link.
+async function makeTable(page) {
+    const rows = [];
+    for (const file of CHAPTERS) rows.push(['fine', file, await shareLink(page, textOf(file), SCHOOL + 'editor.html')]);
+    const one = textOf('tests/links/one.drill.toml');
+    const padded = (size) => one + '\n'.repeat(size - new TextEncoder().encode(one).length);
+    rows.push(['limit', 'tests/links/one.drill.toml', await shareLink(page, padded(MIB), SCHOOL)]);
+    // A byte over the limit, and far over it: reading stops as soon as the limit is passed.
+    rows.push(['too-large', 'one-byte-over', await shareLink(page, padded(MIB + 1), SCHOOL)]);
+    rows.push(['too-large', '16-MiB', await shareLink(page, padded(16 * MIB), SCHOOL)]);
+    const good = rows[1][2];
+    const [base, payload] = good.split('#c1.');
+    const at = (n) => base + '#c1.' + payload.slice(0, n);
+    for (const n of [0, 1, 2, 11, 200, payload.length - 6, payload.length - 1]) rows.push(['damaged', `cut-${n}`, at(n)]);
+    const middle = payload.length >> 1;
+    const other = (c) => (c === 'A' ? 'B' : 'A');
+    rows.push(['damaged', 'changed-middle', at(middle) + other(payload[middle]) + payload.slice(middle + 1)]);
+    rows.push(['damaged', 'changed-last', at(payload.length - 1) + other(payload.at(-1))]);
+    rows.push(['damaged', 'junk-after-end', good + 'AAAA']);
+    rows.push(['damaged', 'padding', good + '='.repeat((4 - (payload.length % 4)) % 4 || 2)]);
+    rows.push(['damaged', 'not-base64url', at(middle) + '+' + payload.slice(middle + 1)]);
+    rows.push(['damaged', 'no-mark', `${base}#${payload}`]);
+    rows.push(['damaged', 'mark-without-dot', `${base}#c1${payload}`]);
+    for (const mark of ['c0', 'c2', 'c10']) rows.push(['unknown-format', mark, `${base}#${mark}.${payload}`]);
+    rows.push(['site-file', '-', `${SCHOOL}?chapter=chapters/2.drill.toml`]);
+    return rows;
+}
+
+function readTable() {
+    return readFileSync(tablePath, 'utf8').split('\n').filter((line) => line && !line.startsWith('#'))
+        .map((line) => line.split(' '));
+}
+
+test('the table of links is the page\'s own: made again by the sharing panel, it holds the same chapters', async () => {
+    const page = await freshDrill(site.url);
+    const made = await makeTable(page);
+    if (process.env.DRILL_WRITE_LINKS) {
+        writeFileSync(tablePath, ['# What each link gives, its name, the link; made by tests/web/link.test.mjs (DRILL_WRITE_LINKS=1).',
+            '# fine FILE: the file\'s bytes; limit FILE: the file padded with line breaks to 1 MiB; the rest: the fault.',
+            ...made.map((row) => row.join(' ')), ''].join('\n'));
+    }
+    const table = readTable();
+    assert.deepEqual(table.map(([kind, name]) => `${kind} ${name}`), made.map(([kind, name]) => `${kind} ${name}`));
+    // The same texts, however the browser's zlib chose to compress them.
+    const texts = (rows) => page.evaluate(async (links) => {
+        const { linkedChapter } = await import('./chapter_link.js');
+        const decoded = [];
+        for (const link of links) {
+            const { bytes, fault } = (await linkedChapter(link, 1048576)) ?? {};
+            decoded.push(fault ?? new TextDecoder().decode(bytes));
+        }
+        return decoded;
+    }, rows.map(([, , link]) => link));
+    assert.deepEqual(await texts(table), await texts(made));
+});
+
+test('each chapter through the sharing panel\'s link, in a fresh browser: its start screen, every exercise, the closing screen', async () => {
+    const maker = await freshDrill(site.url);
+    for (const file of CHAPTERS) {
+        const text = textOf(file);
+        const link = await shareLink(maker, text);
+        assert.ok(link.startsWith(`${site.url}#c1.`), link.slice(0, 60));
+        const page = await freshDrill(link);
+        await useChapter(page, text);
+        const count = await askEngine(page, (drill) => drill.chapter.exerciseCount());
+        const start = await askEngine(page, (drill) => drill.chapter.screenDesign(0));
+        assert.deepEqual(await openWindows(page), ['Form1'], file);
+        assert.equal(await page.title(), start.caption);
+        assert.equal(await shownMessage(page), null);
+        await press(page, '#Command1');
+        for (let number = 1; number <= count; ++number) {
+            const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
+            assert.equal((await openWindows(page)).length, 1, `${file} ${number}`);
+            assert.equal(await page.title(), exercise.caption);
+            assert.equal(await page.$eval('#Label1', (label) => label.textContent), exercise.prompt.text);
+            await page.evaluate(() => document.getElementById('cmdNext').click());
+        }
+        // The closing screen, Form14, whatever the number of exercises.
+        assert.deepEqual(await openWindows(page), ['Form14']);
+        // A reload plays the same chapter: the link stays in the address bar.
+        assert.equal(page.url(), link);
+        await page.reload();
+        await page.waitForFunction((caption) => document.title === caption, {}, start.caption);
+        assert.deepEqual(page.outsideRequests, []);
+        await page.close();
+
+        if (existsSync(desktop)) {
+            const checked = spawnSync(desktop, ['--check', link], { encoding: 'utf8', env: { ...process.env, DISPLAY: '' } });
+            assert.equal(checked.status, 0, checked.stderr);
+            assert.match(checked.stdout, new RegExp(`the file is fine \\(${count} exercises?\\)`));
+        }
+    }
+});
+
+test('a link put into the address bar of the open page plays at once; a faulty chapter in a link shows its faults', async () => {
+    const maker = await freshDrill(site.url);
+    const one = await shareLink(maker, textOf('tests/links/one.drill.toml'));
+    const example = await shareLink(maker, textOf('courses/chapter2.drill.toml'));
+    const faulty = await shareLink(maker, 'title = "５．誤り"\n[[exercise]]\nprompt = "１．"\n');
+    const page = await freshDrill(one);
+    assert.equal(await page.title(), '３．短い練習');
+    // Only the part after "#" changes: the browser does not load the page again.
+    await page.evaluate((hash) => { location.hash = hash; }, new URL(example).hash);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    await page.evaluate((hash) => { location.hash = hash; }, new URL(faulty).hash);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    const shown = await shownMessage(page);
+    assert.equal(shown.title, 'リンクの教材を開けません');
+    assert.match(shown.text, /^リンクの教材:2:1: .*no box/mu);
+    await answerMessage(page);
+    assert.equal(await page.title(), await askEngine(page, (drill) => drill.chapter.screenDesign(0).caption));
+    assert.deepEqual(page.outsideRequests, []);
+});
+
+// What the page says over the built-in chapter, and what it asked the server for.
+async function refused(address) {
+    const requested = [];
+    const page = await freshDrill(address, requested);
+    const builtIn = await askEngine(page, (drill) => drill.chapter.screenDesign(0).caption);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    const message = await shownMessage(page);
+    await answerMessage(page);
+    const playing = { windows: await openWindows(page), title: await page.title() };
+    await page.close();
+    return { message, playing, builtIn, outside: page.outsideRequests, requested };
+}
+
+const WORDS = { damaged: /壊れている/u, 'unknown-format': /知らない形式/u, 'too-large': /1 MiB.*を超える/u };
+
+test('every damaged link of the table says so in one sentence, as the desktop does, and the built-in chapter plays', async () => {
+    const said = {};
+    for (const [kind, name, link] of readTable().filter(([kind]) => WORDS[kind])) {
+        const local = site.url + link.slice(SCHOOL.length);
+        const { message, playing, builtIn, outside } = await refused(local);
+        assert.match(message.text, WORDS[kind], name);
+        assert.equal(message.text.match(/。/gu).length, 1, `one sentence: ${message.text}`);
+        assert.equal(message.title, 'リンクの教材を開けません');
+        assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, name);
+        assert.deepEqual(outside, []);
+        (said[kind] ??= new Set()).add(message.text);
+        if (existsSync(desktop)) {
+            const checked = spawnSync(desktop, ['--check', link], { encoding: 'utf8', env: { ...process.env, DISPLAY: '' } });
+            assert.equal(checked.status, 1, name);
+            assert.ok(checked.stderr.includes(message.text), `${name}: the desktop said ${checked.stderr}`);
+        }
+    }
+    for (const sentences of Object.values(said)) assert.equal(sentences.size, 1);
+});
+
+const REFUSED = [
+    ['https://elsewhere.example/2.drill.toml', /ほかのサイト/u],
+    ['//elsewhere.example/2.drill.toml', /ほかのサイト/u],
+    ['\\\\elsewhere.example\\2.drill.toml', /ほかのサイト/u],
+    [' \t//elsewhere.example/2.drill.toml', /ほかのサイト/u],
+    ['javascript:alert(1)', /ほかのサイト/u],
+    ['data:text/plain,title', /ほかのサイト/u],
+    ['/etc/passwd', /フォルダーの外/u],
+    ['../2.drill.toml', /フォルダーの外/u],
+    ['chapters/../../2.drill.toml', /フォルダーの外/u],
+    ['%2e%2e/2.drill.toml', /フォルダーの外/u],
+    ['chapters\\..\\..\\2.drill.toml', /フォルダーの外/u],
+    ['chapters%2F..%2F..%2F2.drill.toml', /フォルダーの外/u],
+    ['', /フォルダーの外/u],
+    ['chapters/none.drill.toml', /none\.drill\.toml を読み込めなかった.*404/u],
+];
+
+test('a ?chapter= to another site or out of the site is refused before any request, with a sentence why', async () => {
+    for (const [written, why] of REFUSED) {
+        const address = `${site.url}?chapter=${encodeURIComponent(written)}`;
+        const { message, playing, builtIn, outside, requested } = await refused(address);
+        assert.match(message.text, why, written);
+        assert.equal(message.text.match(/。/gu).length, 1, message.text);
+        assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, written);
+        assert.deepEqual(outside, [], written);
+        const asked = requested.filter((name) => !/\.(m?js|wasm|css|svg|png|jpg|html|webmanifest)$/.test(name) && name !== '/');
+        assert.deepEqual(asked, written.startsWith('chapters/none') ? ['/chapters/none.drill.toml'] : [], written);
+    }
+});
+
+test('the QR code in the page reads back as the link, also shown over the whole screen; a long link gets advice instead', async (t) => {
+    const page = await freshDrill(site.url);
+    const text = textOf('tests/links/one.drill.toml');
+    const link = await shareLink(page, text, SCHOOL + 'editor.html');
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-qr-'));
+    t.after(() => rm(folder, { recursive: true, force: true }));
+    const read = async (element, name) => {
+        const file = path.join(folder, name);
+        await element.screenshot({ path: file });
+        return execFileSync('zbarimg', ['--raw', '-q', file], { encoding: 'utf8' }).replace(/\n$/, '');
+    };
+    assert.equal(await read(await page.$('#share-qr svg'), 'panel.png'), link);
+    assert.equal(await page.$('#share-local'), null, 'a school\'s address gets no warning');
+    assert.equal(await page.$('#share-too-long'), null);
+
+    await page.evaluate(() => {
+        navigator.clipboard.writeText = async (copied) => { globalThis.copied = copied; };
+    });
+    await press(page, '#share-copy');
+    await page.waitForFunction(() => globalThis.copied);
+    assert.equal(await page.evaluate(() => globalThis.copied), link);
+
+    await press(page, '#share-full');
+    await page.waitForFunction(() => document.getElementById('share-full-view').open);
+    const { side, viewport } = await page.$eval('#share-full-view svg', (svg) => ({
+        side: svg.getBoundingClientRect().width, viewport: Math.min(innerWidth, innerHeight),
+    }));
+    assert.ok(side >= viewport - 1, `${side} px of a viewport of ${viewport} px`);
+    assert.equal(await read(await page.$('#share-full-view svg'), 'full.png'), link);
+    await press(page, '#share-full-close');
+    await page.waitForFunction(() => !document.getElementById('share-full-view').open);
+
+    // The example's link is longer than a code read from the back of a classroom.
+    const long = await shareLink(page, textOf('courses/chapter2.drill.toml'));
+    assert.equal(await page.$('#share-qr'), null);
+    assert.match(await page.$eval('#share-too-long', (p) => p.textContent), /長すぎて.*\?chapter=chapters\/2\.drill\.toml/u);
+    assert.equal(await page.$eval('#share-link', (field) => field.value), long);
+    // This machine's own address opens only here.
+    assert.match(await page.$eval('#share-local', (p) => p.textContent), /127\.0\.0\.1.*このコンピューターでしか開けません/u);
+});
+
+// A copy of the built site with a chapter file beside it, served on an address of its own.
+async function servedWithChapter(t) {
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-site-'));
+    await cp(siteFolder(), folder, { recursive: true });
+    await mkdir(path.join(folder, 'chapters'));
+    await cp(path.join(root, 'courses/chapter2.drill.toml'), path.join(folder, 'chapters/2.drill.toml'));
+    const copy = await openSite({ folder });
+    t.after(async () => {
+        await copy.close();
+        await rm(folder, { recursive: true, force: true });
+    });
+    return copy;
+}
+
+test('after one visit, a link carrying its chapter and a once-played ?chapter= link both play with the network gone', async (t) => {
+    const copy = await servedWithChapter(t);
+    const page = await copy.newPage({ intercept: false, shared: true });
+    const expectStart = async (caption) => {
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        assert.equal(await shownMessage(page), null);
+        assert.deepEqual(await openWindows(page), ['Form1']);
+        assert.equal(await page.title(), caption);
+    };
+    await page.goto(copy.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller);
+    const example = '２．一般動詞を使った文';
+    await page.goto(`${copy.url}?chapter=chapters/2.drill.toml`);
+    await expectStart(example);
+    // The page hands the file to the worker once it has played it.
+    await page.waitForFunction(async () => {
+        for (const name of await caches.keys()) {
+            if (name.endsWith(' chapters') && (await (await caches.open(name)).keys()).length) return true;
+        }
+        return false;
+    });
+    const carried = await shareLink(page, textOf('tests/links/one.drill.toml'));
+
+    await copy.stopServer();
+    await page.setOfflineMode(true);
+    await page.goto(`${copy.url}?chapter=chapters/2.drill.toml`);
+    await expectStart(example);
+    await press(page, '#Command1');
+    assert.deepEqual(await openWindows(page), ['Form2']);
+    await page.goto(carried);
+    await expectStart('３．短い練習');
+    // A file never played is not there to be had.
+    await page.goto(`${copy.url}?chapter=chapters/other.drill.toml`);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match((await shownMessage(page)).text, /other\.drill\.toml を読み込めなかった/u);
+    assert.deepEqual(page.outsideRequests, []);
+});
