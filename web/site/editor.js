@@ -34,6 +34,7 @@ const fileText = document.getElementById("file-text");
 const statusLine = document.getElementById("status");
 const draftState = document.getElementById("draft-state");
 const undoButton = document.getElementById("undo");
+const shareSection = document.getElementById("share");
 
 let reader = null;
 let engine = null; // the drill's engine, which plays the preview
@@ -373,9 +374,32 @@ function edit(work) {
 
 function changed({ checkNow = false } = {}) {
   fileText.textContent = reader.writeForm(draft.form);
+  // A link made before the change carries the chapter as it was: it goes until made again.
+  if (shareSection.dataset.text !== undefined && shareSection.dataset.text !== fileText.textContent) hideShare();
   saveSoon();
   if (checkNow) now("check", check);
   else later("check", CHECK_DELAY, check);
+}
+
+// The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
+// errors would give a link that plays nothing: it is mended first.
+async function makeLink() {
+  now("check", check);
+  if (checked.faults.length) {
+    statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
+    return;
+  }
+  const text = checked.text;
+  const { showShare } = await import("./share.js");
+  await showShare(shareSection, text);
+  shareSection.dataset.text = text;
+  shareSection.querySelector("#share-link")?.focus();
+}
+
+function hideShare() {
+  shareSection.hidden = true;
+  shareSection.replaceChildren();
+  delete shareSection.dataset.text;
 }
 
 // A change of the form's structure, which 元に戻す takes back.
@@ -711,6 +735,7 @@ function wire() {
   document.getElementById("new-draft").addEventListener("click", () => startDraft(newForm()));
   document.getElementById("save-file").addEventListener("click", saveFile);
   document.getElementById("play").addEventListener("click", play);
+  document.getElementById("make-link").addEventListener("click", makeLink);
   document.getElementById("draft-rows").addEventListener("click", (event) => {
     const target = event.target.closest("button[data-draft]");
     if (target) draftAction(target.dataset.draft, target.dataset.action);
