@@ -73,10 +73,16 @@ async function answer(root, request, response) {
 }
 
 // Serves folder on 127.0.0.1:port (0: any free port); resolves to the server and its address.
-export async function serve(folder, port = 0) {
+// `before(request, response)`, when given, sees every request first and may hold it back, or
+// answer it itself and resolve to true (the browser tests' server lacks or delays files so).
+export async function serve(folder, port = 0, { before } = {}) {
     const root = await realpath(folder);
-    const server = createServer((request, response) => {
-        answer(root, request, response).catch(() => response.destroy());
+    const server = createServer(async (request, response) => {
+        try {
+            if (!(await before?.(request, response))) await answer(root, request, response);
+        } catch {
+            response.destroy();
+        }
     });
     await new Promise((done, fail) => {
         server.once('error', fail);

@@ -68,13 +68,10 @@ test('a page whose module does not load says so in one sentence', async () => {
 
 test('a course file reader that cannot be fetched says so in one sentence, the drill goes on, and a later try opens the file', async () => {
     for (const missing of ['/drill_reader.mjs', '/drill_reader.wasm']) {
-        // The server lacks the file until the list is emptied.
+        // The server lacks the file until the list is emptied; the service worker, whose cache
+        // would have it, is not installed without it either.
         const failing = [missing];
         const page = await site.newPage({ failing });
-        // Every request past the service worker, whose cache would have the file.
-        const session = await page.createCDPSession();
-        await session.send('Network.enable');
-        await session.send('Network.setBypassServiceWorker', { bypass: true });
         await openDrill(site, page);
         await goToExercise(page, 1);
         await choose(page, '#cboS', 2);

@@ -46,62 +46,80 @@ async function openExample(page) {
     return title;
 }
 
-const isReader = (address) => /\/drill_reader\.(mjs|wasm)$/.test(new URL(address).pathname);
+const READER = ['/drill_reader.mjs', '/drill_reader.wasm'];
+const readerIn = (paths) => [...new Set(paths.filter((p) => READER.includes(p)))].sort();
 
-// Every address the page has asked for: what reached the network, and what the page's own list of
-// the resources it loaded names (which has those the service worker answered from its cache too).
-async function askedFor(page, requests) {
-    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
-    return [...new Set([...requests, ...loaded])];
+// The page's requests, seen two ways: those that reached the server (the service worker's own,
+// for its cache, left out) and the page's own list of the resources it loaded, which also has
+// those that the worker answered from its cache.
+async function pageRequests(page) {
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname));
+    return { server: site.requestedPaths(), loaded };
 }
 
-test('the built-in chapter asks for no course file reader until a file is chosen, then the file plays', async () => {
-    const page = await site.newPage();
-    const requests = [];
-    page.on('request', (request) => requests.push(request.url()));
-    await openDrill(site, page);
-    // Every screen of the built-in chapter, the menu's version screen and the end panel.
-    await goToExercise(page, 12);
-    await press(page, '#cmdNext');
-    await press(page, '#mnuAbout');
-    await press(page, '#mnuClose');
-    await press(page, '#Form15 .close-box');
-    await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
-    await press(page, '#restart');
-    assert.ok((await askedFor(page, requests)).some((address) => address.endsWith('/drill.wasm')), 'the requests are seen');
-    assert.deepEqual((await askedFor(page, requests)).filter(isReader), [], 'no request for the reader');
+// With no service worker every request of the page reaches the server; in the worker's control,
+// as from the second visit on, none of the site's files does, and the page's list alone sees them.
+const visits = [
+    { name: 'with no service worker', options: { failing: ['/sw.js'] }, seenIn: 'server' },
+    { name: 'in the service worker\'s control', options: {}, seenIn: 'loaded', worker: true },
+];
 
-    await (await page.$('#chapter-file')).uploadFile(example);
-    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
-    assert.deepEqual((await askedFor(page, requests)).filter(isReader).map((address) => new URL(address).pathname).sort(),
-        ['/drill_reader.mjs', '/drill_reader.wasm'], 'then the reader');
-    assert.deepEqual(await openWindows(page), ['Form1']);
-    await press(page, '#Command1');
-    assert.deepEqual(await openWindows(page), ['Form2']);
-    assert.equal(await page.title(), 'Exercise2-1');
-    // What the file says of its first box's colour, through the reader to the page.
-    assert.equal((await drawn(page, '#cmdS')).background, 'rgb(255, 0, 255)');
-    await page.close();
-});
+for (const visit of visits) {
+    test(`the built-in chapter asks for no course file reader until a file is chosen, then the file plays: ${visit.name}`, async () => {
+        const page = await site.newPage(visit.options);
+        await openDrill(site, page);
+        if (visit.worker) await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller));
+        // Every screen of the built-in chapter, the menu's version screen and the end panel.
+        await goToExercise(page, 12);
+        await press(page, '#cmdNext');
+        await press(page, '#mnuAbout');
+        await press(page, '#mnuClose');
+        await press(page, '#Form15 .close-box');
+        await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+        await press(page, '#restart');
+        const played = await pageRequests(page);
+        assert.ok(played[visit.seenIn].includes('/author.jpg'), 'the version screen\'s picture, asked for while playing, is seen');
+        assert.deepEqual(readerIn([...played.server, ...played.loaded]), [], 'no request for the reader');
+
+        await (await page.$('#chapter-file')).uploadFile(example);
+        await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+        const chosen = await pageRequests(page);
+        assert.deepEqual(readerIn(chosen[visit.seenIn]), READER, 'then the reader');
+        if (visit.worker) {
+            assert.deepEqual(readerIn(site.requestedPaths({ worker: true })), READER, 'which the worker fetched for its cache');
+            assert.deepEqual(readerIn(chosen.server), [], 'and answered from there');
+        }
+        assert.deepEqual(await openWindows(page), ['Form1']);
+        await press(page, '#Command1');
+        assert.deepEqual(await openWindows(page), ['Form2']);
+        assert.equal(await page.title(), 'Exercise2-1');
+        // What the file says of its first box's colour, through the reader to the page.
+        assert.equal((await drawn(page, '#cmdS')).background, 'rgb(255, 0, 255)');
+        await page.close();
+    });
+}
 
 test('a reader slow to arrive is said to be on its way in the strip, and the file opens', async () => {
-    const page = await site.newPage();
-    await openDrill(site, page);
-    const status = () => page.$eval('#reader-status', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
-    assert.deepEqual(await status(), { text: '', live: 'polite' }, 'nothing while nothing is loading');
-    // Every request from now on goes to the network, past the service worker's cache, and takes
-    // two seconds to be answered.
-    const session = await page.createCDPSession();
-    await session.send('Network.enable');
-    await session.send('Network.setBypassServiceWorker', { bypass: true });
-    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 2000, downloadThroughput: -1, uploadThroughput: -1 });
-    await (await page.$('#chapter-file')).uploadFile(example);
-    await page.waitForFunction(() => document.getElementById('reader-status').textContent !== '');
-    assert.equal((await status()).text, '教材ファイルを読む準備をしています…');
-    assert.deepEqual(await openWindows(page), ['Form1']);
-    assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'the built-in chapter until the reader is there');
-    await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
-    assert.equal((await status()).text, '', 'and the strip is quiet again');
+    // The server holds the reader's code back until the strip has been read. The service worker's
+    // install waits for the same file, so it is not in control and the page asks the server too.
+    let arrive;
+    const page = await site.newPage({ slow: { '/drill_reader.wasm': new Promise((done) => { arrive = done; }) } });
+    try {
+        await openDrill(site, page);
+        const status = () => page.$eval('#reader-status', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
+        assert.deepEqual(await status(), { text: '', live: 'polite' }, 'nothing while nothing is loading');
+        await (await page.$('#chapter-file')).uploadFile(example);
+        await page.waitForFunction(() => document.getElementById('reader-status').textContent !== '');
+        assert.equal((await status()).text, '教材ファイルを読む準備をしています…');
+        assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), false);
+        assert.deepEqual(await openWindows(page), ['Form1']);
+        assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'the built-in chapter until the reader is there');
+        arrive();
+        await page.waitForFunction(() => document.title === '２．一般動詞を使った文');
+        assert.equal((await status()).text, '', 'and the strip is quiet again');
+    } finally {
+        arrive();
+    }
     await page.close();
 });
 

@@ -6,6 +6,9 @@
 //   const site = await openSite();          // in before()
 //   const page = await site.newPage();      // a fresh page, in a browser context of its own
 //   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
+//   await site.newPage({ slow: { '/drill_reader.wasm': promise } }) // … answers them once the
+//                                           // promise settles (or after so many milliseconds)
+//   site.requestedPaths()                   // what pages asked the server for since newPage
 //   await site.newPage({ intercept: false }) // Chromium: requests not intercepted, answers seen as they come
 //   await site.newPage({ shared: true })    // Chromium: the default context, which can install
 //   page.outsideRequests                    // every request that left the site, blocked
@@ -95,8 +98,36 @@ export function siteFolder() {
     return folder;
 }
 
+// The service worker's own requests, for its cache, carry its script as their referrer in all
+// three engines; a page's carry the page or one of its scripts.
+const byWorker = (request) => /\/sw\.js$/.test(request.headers.referer ?? '');
+
+// The server's side of the page of the moment (a test file's pages come one after another): every
+// request recorded, those for a slow path held back, those for a failing path answered 404 as by
+// a server that lacks the file, whichever engine, whether a page or the service worker asks. The
+// lists are read at each request, so a test may change them while its page is open.
+function serverSide() {
+    const current = { failing: [], slow: {}, requests: [] };
+    return {
+        open({ failing = [], slow = {} } = {}) {
+            Object.assign(current, { failing, slow, requests: [] });
+        },
+        requestedPaths: ({ worker = false } = {}) => current.requests.filter((r) => r.worker === worker).map((r) => r.path),
+        async before(request, response) {
+            const { pathname } = new URL(request.url, 'http://host');
+            current.requests.push({ path: pathname, worker: byWorker(request) });
+            const slow = current.slow[pathname];
+            if (slow !== undefined) await (typeof slow === 'number' ? new Promise((done) => setTimeout(done, slow)) : slow);
+            if (!current.failing.includes(pathname)) return false;
+            response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found');
+            return true;
+        },
+    };
+}
+
 export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null } = {}) {
-    const { server, url } = await serve(folder, port);
+    const side = serverSide();
+    const { server, url } = await serve(folder, port, { before: side.before });
     const stopServer = async () => {
         server.closeAllConnections();
         if (server.listening) await new Promise((done) => server.close(done));
@@ -112,7 +143,13 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
         return {
             url,
             engine,
-            newPage: (options) => webkit.newPage(options),
+            // After the pages left open are closed, so that none of theirs is taken for its.
+            async newPage(options) {
+                const page = await webkit.newPage();
+                side.open(options);
+                return page;
+            },
+            requestedPaths: side.requestedPaths,
             stopServer,
             async close() {
                 await webkit.close();
@@ -136,12 +173,12 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
         browser,
         // A fresh page in a browser context of its own: no storage, cache or history shared with
         // another test. Requests to anywhere but the site are blocked and kept in outsideRequests.
-        // Paths named in `failing` answer 404, as from a server that lacks them.
         // Puppeteer reports no answer that a service worker gives an intercepted page: with
         // `intercept` false the page's requests go their way and those to anywhere else are only
         // recorded. A context of its own is incognito, where no site can be installed as an app;
         // `shared` takes the browser's default context, whose storage outlives the page.
-        async newPage({ failing = [], intercept = true, shared = false } = {}) {
+        async newPage({ intercept = true, shared = false, ...serverOptions } = {}) {
+            side.open(serverOptions);
             const context = shared ? browser.defaultBrowserContext() : await browser.createBrowserContext();
             const page = await context.newPage();
             // Everything comes from this machine: a wait that takes longer has failed.
@@ -153,8 +190,6 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
                 const inside = target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin;
                 if (!intercept) {
                     if (!inside) page.outsideRequests.push(target);
-                } else if (failing.includes(new URL(target).pathname)) {
-                    request.respond({ status: 404, contentType: 'text/plain', body: 'Not found' });
                 } else if (inside) {
                     request.continue();
                 } else {
@@ -164,6 +199,7 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
             });
             return page;
         },
+        requestedPaths: side.requestedPaths,
         stopServer,
         async close() {
             if (browser.connected) await browser.close();

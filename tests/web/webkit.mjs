@@ -57,8 +57,8 @@ async function startXvfb() {
     return { xvfb, display };
 }
 
-// The proxy every request of the browser goes through: the site's own are forwarded to it (but
-// those named failing answer 404), all others are refused and recorded.
+// The proxy every request of the browser goes through: the site's own are forwarded to it, all
+// others are refused and recorded.
 async function startProxy(siteUrl) {
     const site = new URL(siteUrl);
     const proxy = { current: null };
@@ -75,10 +75,6 @@ async function startProxy(siteUrl) {
             page?.outsideRequests.push(target.href);
             // A page of its own icon, so that the browser asks for no favicon of that address.
             response.writeHead(403, { 'Content-Type': 'text/html' }).end('<!doctype html><link rel="icon" href="data:,"><title>Blocked</title>');
-            return;
-        }
-        if (page?.failing.includes(target.pathname)) {
-            response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found');
             return;
         }
         const forwarded = httpRequest({ host: site.hostname, port: site.port, path: target.pathname + target.search, method: request.method, headers: request.headers },
@@ -131,10 +127,9 @@ function pageScript(body, prefix = '') {
 }
 
 class WebDriverPage {
-    constructor(session, client, proxy, options) {
+    constructor(session, client, proxy) {
         this.session = session;
         this.client = client;
-        this.failing = options.failing;
         this.outsideRequests = [];
         this.timeout = 30_000;
         this.chrome = null;
@@ -314,14 +309,14 @@ export async function launchWebKit(siteUrl) {
     return {
         version: 'WebKitGTK',
         // A test that failed may have left its page open: the driver serves one session at a time.
-        async newPage({ failing = [] } = {}) {
+        async newPage() {
             await closeAll();
             const { sessionId, capabilities } = await client('POST', '/session', { capabilities: { alwaysMatch: {
                 proxy: { proxyType: 'manual', httpProxy: proxy.address, sslProxy: proxy.address },
                 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
             } } });
             this.version = `WebKitGTK ${capabilities.browserVersion}`;
-            const page = new WebDriverPage(sessionId, client, proxy, { failing });
+            const page = new WebDriverPage(sessionId, client, proxy);
             open.add(page);
             page.closed = () => open.delete(page);
             await page.command('POST', '/timeouts', { script: 120_000 });
