@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { openSite } from './harness.mjs';
+import { engine, openSite } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const example = path.join(here, '../../courses/chapter2.drill.toml');
@@ -143,7 +143,7 @@ test('a file opened where the page may write it is saved into the same file', as
     }, exampleText);
     await openEditor(page);
     await page.focus('#open-file');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
     await retype(page, 'f-e0-b0-hint', '主格です。');
     await page.click('#save-file');
@@ -410,7 +410,9 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     await page.close();
 });
 
-test('a draft survives a killed browser process', async () => {
+test('a draft survives a killed browser process', {
+    skip: engine !== 'chromium' && 'a browser killed and started again on the same profile: Chromium\'s launch alone',
+}, async () => {
     const profile = await mkdtemp(path.join(tmpdir(), 'drill-kept-profile-'));
     let first = await openSite({ profile });
     try {
@@ -487,7 +489,9 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await page.close();
 });
 
-test('the editor works offline after the first visit and plays a draft from its start screen', async () => {
+test('the editor works offline after the first visit and plays a draft from its start screen', {
+    skip: engine !== 'chromium' && 'offline emulation and a service worker\'s answers seen by puppeteer: Chromium\'s protocol',
+}, async () => {
     const page = await site.newPage({ shared: true, intercept: false });
     await page.goto(`${site.url}editor.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');

@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { openSite, siteFolder } from './harness.mjs';
+import { engine, openSite, siteFolder } from './harness.mjs';
 import { openWindows, press, shownMessage, useChapter, askEngine, answerMessage } from './drill_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -110,11 +110,38 @@ test('the table of links is the page\'s own: made again by the sharing panel, it
     assert.deepEqual(await texts(table), await texts(made));
 });
 
-test('each chapter through the sharing panel\'s link, in a fresh browser: its start screen, every exercise, the closing screen', async () => {
-    const maker = await freshDrill(site.url);
+// The editor at `page`, ready.
+async function openEditor(page) {
+    await page.goto(`${site.url}editor.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+}
+
+async function openInEditor(page, file) {
+    await (await page.$('#open-file')).uploadFile(path.join(root, file));
+    await page.waitForFunction((name) => document.getElementById('status').textContent === `「${name}」を開きました。`, {}, path.basename(file));
+}
+
+// The link that the editor's リンクをつくる shows for the chapter it has open.
+async function editorLink(page) {
+    await page.$eval('#share-link', (field) => field.remove()).catch(() => {});
+    await page.click('#make-link');
+    await page.waitForFunction(() => document.getElementById('share-link')?.value);
+    return page.$eval('#share-link', (field) => field.value);
+}
+
+test('each chapter through the editor\'s link, in a fresh browser: its start screen, every exercise, the closing screen', async () => {
+    // All links first: WebKit's driver serves one page at a time.
+    const editor = await site.newPage();
+    await openEditor(editor);
+    const links = [];
     for (const file of CHAPTERS) {
+        await openInEditor(editor, file);
+        links.push(await editorLink(editor));
+    }
+    await editor.close();
+    for (const [index, file] of CHAPTERS.entries()) {
         const text = textOf(file);
-        const link = await shareLink(maker, text);
+        const link = links[index];
         assert.ok(link.startsWith(`${site.url}#c1.`), link.slice(0, 60));
         const page = await freshDrill(link);
         await useChapter(page, text);
@@ -134,7 +161,7 @@ test('each chapter through the sharing panel\'s link, in a fresh browser: its st
         // The closing screen, Form14, whatever the number of exercises.
         assert.deepEqual(await openWindows(page), ['Form14']);
         // A reload plays the same chapter: the link stays in the address bar.
-        assert.equal(page.url(), link);
+        assert.equal(await page.url(), link);
         await page.reload();
         await page.waitForFunction((caption) => document.title === caption, {}, start.caption);
         assert.deepEqual(page.outsideRequests, []);
@@ -146,6 +173,41 @@ test('each chapter through the sharing panel\'s link, in a fresh browser: its st
             assert.match(checked.stdout, new RegExp(`the file is fine \\(${count} exercises?\\)`));
         }
     }
+});
+
+test('the editor gives no link of a chapter with errors but says why, and hides a link that a change has made stale', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await openInEditor(page, 'tests/links/one.drill.toml');
+    const shared = () => page.$eval('#share', (panel) => ({ hidden: panel.hidden, link: panel.querySelector('#share-link')?.value ?? null }));
+    const prompt = await page.$eval('#f-e0-prompt', (field) => field.value);
+    const retype = async (text) => {
+        await page.$eval('#f-e0-prompt', (field, t) => {
+            field.value = t;
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+        }, text);
+    };
+    await retype('');
+    await page.click('#make-link');
+    assert.equal(await page.$eval('#status', (line) => line.textContent), 'エラーをすべて直してから、リンクをつくってください。');
+    assert.deepEqual(await shared(), { hidden: true, link: null });
+
+    await retype(prompt);
+    const link = await editorLink(page);
+    assert.deepEqual(await shared(), { hidden: false, link });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'share-link');
+    // The link carries the chapter as it was made: a change takes it away until it is made again.
+    await retype(`${prompt}ね`);
+    await page.waitForFunction(() => document.getElementById('share').hidden);
+    assert.deepEqual(await shared(), { hidden: true, link: null });
+    const again = await editorLink(page);
+    assert.notEqual(again, link);
+    await page.close();
+
+    const played = await freshDrill(again);
+    await press(played, '#Command1');
+    assert.equal(await played.$eval('#Label1', (label) => label.textContent), `${prompt}ね`);
+    assert.deepEqual(played.outsideRequests, []);
 });
 
 test('a link put into the address bar of the open page plays at once; a faulty chapter in a link shows its faults', async () => {
@@ -234,7 +296,9 @@ test('a ?chapter= to another site or out of the site is refused before any reque
     }
 });
 
-test('the QR code in the page reads back as the link, also shown over the whole screen; a long link gets advice instead', async (t) => {
+test('the QR code in the page reads back as the link, also shown over the whole screen; a long link gets advice instead', {
+    skip: engine === 'webkit' && 'WebKitGTK\'s driver draws the picture of an element all black',
+}, async (t) => {
     const page = await freshDrill(site.url);
     const text = textOf('tests/links/one.drill.toml');
     const link = await shareLink(page, text, SCHOOL + 'editor.html');
@@ -289,7 +353,9 @@ async function servedWithChapter(t) {
     return copy;
 }
 
-test('after one visit, a link carrying its chapter and a once-played ?chapter= link both play with the network gone', async (t) => {
+test('after one visit, a link carrying its chapter and a once-played ?chapter= link both play with the network gone', {
+    skip: engine === 'webkit' && 'no offline mode over WebDriver, and a session keeps no service worker for a later page',
+}, async (t) => {
     const copy = await servedWithChapter(t);
     const page = await copy.newPage({ intercept: false, shared: true });
     const expectStart = async (caption) => {

@@ -71,6 +71,7 @@ async function startProxy(siteUrl) {
             return;
         }
         const page = proxy.current;
+        page?.requested(target.href);
         if (target.origin !== site.origin) {
             page?.outsideRequests.push(target.href);
             // A page of its own icon, so that the browser asks for no favicon of that address.
@@ -131,6 +132,7 @@ class WebDriverPage {
         this.session = session;
         this.client = client;
         this.outsideRequests = [];
+        this.requestListeners = [];
         this.timeout = 30_000;
         this.chrome = null;
         proxy.current = this;
@@ -145,6 +147,21 @@ class WebDriverPage {
 
     command(method, path, body) {
         return this.client(method, `/session/${this.session}${path}`, body);
+    }
+
+    // Only puppeteer's 'request' event: each request the proxy is asked, with its address.
+    on(event, listener) {
+        if (event !== 'request') throw new Error(`no event ${event} in WebKit's page`);
+        this.requestListeners.push(listener);
+    }
+
+    requested(address) {
+        for (const listener of this.requestListeners) listener({ url: () => address });
+    }
+
+    // The address shown, as puppeteer's url() but asked of the driver: await it.
+    url() {
+        return this.command('GET', '/url');
     }
 
     setDefaultTimeout(milliseconds) {
