@@ -200,6 +200,15 @@ test('the editor gives no link of a chapter with errors but says why, and hides 
     await retype(`${prompt}ね`);
     await page.waitForFunction(() => document.getElementById('share').hidden);
     assert.deepEqual(await shared(), { hidden: true, link: null });
+    // So does a change made while the link is being made.
+    await page.$eval('#f-e0-prompt', (field, t) => {
+        document.getElementById('make-link').click();
+        field.value = t;
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+    }, `${prompt}よ`);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
+    assert.deepEqual(await shared(), { hidden: true, link: null });
+    await retype(`${prompt}ね`);
     const again = await editorLink(page);
     assert.notEqual(again, link);
     await page.close();

@@ -12,8 +12,10 @@ test('the page loads the module, opens the start screen and reaches nothing outs
     const page = await site.newPage();
     const failures = [];
     // The page's errors and failed requests as puppeteer reports them; WebDriver tells neither.
-    page.on?.('pageerror', (error) => failures.push(error.message));
-    page.on?.('requestfailed', (request) => failures.push(`${request.url()}: ${request.failure()?.errorText}`));
+    if (site.engine !== 'webkit') {
+        page.on('pageerror', (error) => failures.push(error.message));
+        page.on('requestfailed', (request) => failures.push(`${request.url()}: ${request.failure()?.errorText}`));
+    }
     await page.goto(site.url, { waitUntil: 'load' });
     await page.waitForFunction(() => document.documentElement.dataset.ready);
     assert.deepEqual(await page.$$eval('.window', (windows) => windows.map((w) => w.id)), ['Form1']);

@@ -149,7 +149,8 @@ class WebDriverPage {
         return this.client(method, `/session/${this.session}${path}`, body);
     }
 
-    // Only puppeteer's 'request' event: each request the proxy is asked, with its address.
+    // Only puppeteer's 'request' event: each request the proxy is asked, with its address. Unlike
+    // puppeteer's, it also reports the requests of the page's service worker (its precaching).
     on(event, listener) {
         if (event !== 'request') throw new Error(`no event ${event} in WebKit's page`);
         this.requestListeners.push(listener);

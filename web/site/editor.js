@@ -392,6 +392,11 @@ async function makeLink() {
   const text = checked.text;
   const { showShare } = await import("./share.js");
   await showShare(shareSection, text);
+  // Changed while the link was being made: it would carry the chapter as it was.
+  if (fileText.textContent !== text) {
+    hideShare();
+    return;
+  }
   shareSection.dataset.text = text;
   shareSection.querySelector("#share-link")?.focus();
 }
