@@ -44,6 +44,12 @@ const attempts = [
         button.click();
     } },
     { what: 'an inline style attribute', directive: 'style-src-attr', run: () => { document.body.setAttribute('style', 'color: red'); } },
+    // The page's own style sheet is inline, admitted by its hash: no other text is.
+    { what: 'an inline style element', directive: 'style-src-elem', run: () => {
+        const style = document.createElement('style');
+        style.textContent = 'body { color: red; }';
+        document.head.append(style);
+    } },
     { what: 'an embedded object', directive: 'object-src', run: (at) => {
         const object = document.createElement('object');
         object.data = `${at}/embedded.html`;
