@@ -35,6 +35,46 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
     return result;
 }
 
+// A chapter read whenever the reader is made ready, its result thrown away. The first call of each
+// of the reader's functions, and of the engine's layout, compiles that function: read this way
+// while the learner is still choosing a file, that is done before the file comes.
+constexpr std::string_view kPracticeFile = R"(title = "１．練習"
+chart = ["I am / You are / He is"]
+
+[[exercise]]
+prompt = "１．私は学生です。"
+
+[[exercise.box]]
+role = "S"
+answer = "I"
+choices = ["I", "My", "Me"]
+hint = "主格です。"
+colour = "#FF00FF"
+
+[[exercise.box]]
+role = "V"
+answer = "am"
+choices = ["am", "are", "is"]
+hint = "be動詞です。"
+
+[[exercise.box]]
+role = "C"
+answer = "a student"
+choices = ["a student", "student"]
+hint = "数えられる名詞です。"
+
+[[exercise.box]]
+role = "P"
+answer = "."
+choices = ["?", "."]
+hint = "肯定文です。"
+)";
+
+val practiceChapter()
+{
+    return checkChapter(std::string(kPracticeFile), "");
+}
+
 // The most of a course file the reader takes; a longer one is a fault.
 int maxCourseFileBytes()
 {
@@ -160,6 +200,7 @@ val checkForm(const val& form)
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
+    emscripten::function("practiceChapter", &practiceChapter);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);

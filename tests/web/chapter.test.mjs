@@ -99,6 +99,41 @@ for (const visit of visits) {
     });
 }
 
+// How a learner reaches for a file before choosing one, as the page hears it: the chooser's click,
+// or a file dragged over the page.
+const reaches = [
+    { name: 'the chooser opened', reach: () => document.getElementById('chapter-file').dispatchEvent(new MouseEvent('click')) },
+    { name: 'a file dragged over the page', reach: () => {
+        const dragged = new DataTransfer();
+        dragged.items.add(new File(['title = ""'], 'dragged.drill.toml'));
+        document.getElementById('desk').dispatchEvent(new DragEvent('dragenter', { bubbles: true, dataTransfer: dragged }));
+    } },
+];
+
+for (const { name, reach } of reaches) {
+    test(`reaching for a file loads the reader and reads its practice chapter before the file comes: ${name}`, async () => {
+        const page = await site.newPage();
+        await openDrill(site, page);
+        await page.evaluate(() => {
+            globalThis.logged = [];
+            const log = console.error;
+            console.error = (...args) => { globalThis.logged.push(args.map(String).join(' ')); log(...args); };
+        });
+        await page.evaluate(reach);
+        await page.waitForFunction(() => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/drill_reader.wasm')));
+        // The page's own preparation was the first to wait for the reader, so it is done once this is.
+        const logged = await page.evaluate(async () => {
+            await (await import('./reader.js')).loadReader();
+            await new Promise((done) => setTimeout(done));
+            return globalThis.logged;
+        });
+        assert.deepEqual(logged, [], 'the practice chapter reads and lays out without a fault');
+        assert.equal(await page.title(), '１．ｂｅ動詞を使った文', 'and nothing of it is played');
+        assert.deepEqual(await openWindows(page), ['Form1']);
+        await page.close();
+    });
+}
+
 test('a reader slow to arrive is said to be on its way in the strip, and the file opens', async () => {
     // The server holds the reader's code back until the strip has been read. The service worker's
     // install waits for the same file, so it is not in control and the page asks the server too.

@@ -119,8 +119,17 @@ const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
   // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
-  // dragged over the page), so that it is there by the time the file is chosen or dropped.
-  const prepare = () => loadReader().catch(() => {});
+  // dragged over the page), so that it is there, and ready, by the time the file is chosen or
+  // dropped; once a page, since the code stays compiled. A reader that cannot be loaded says so
+  // when the file comes.
+  let prepared = false;
+  const prepare = () =>
+    loadReader()
+      .then((read) => {
+        if (!prepared) read.prepare(measureText);
+        prepared = true;
+      }, () => {})
+      .catch((error) => console.error(error));
   chooser.addEventListener("click", prepare);
   document.addEventListener("dragenter", (event) => {
     if (event.dataTransfer?.types.includes("Files")) prepare();

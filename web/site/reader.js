@@ -27,6 +27,11 @@ async function load() {
       const checked = reader.checkChapter(bytes, fileName);
       return checked.errors ? { errors: checked.errors } : { chapter: drill.layOutChapter(checked.text, measure) };
     },
+    // Reads a practice chapter and lays it out, so that a file chosen next is read by compiled
+    // code; the learner is still choosing meanwhile.
+    prepare(measure) {
+      drill.layOutChapter(reader.practiceChapter().text, measure).delete();
+    },
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
