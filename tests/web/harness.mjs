@@ -184,6 +184,13 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
             // Everything comes from this machine: a wait that takes longer has failed.
             page.setDefaultTimeout(10_000);
             page.outsideRequests = [];
+            // The sanitizers of the web-asan build report in the console, where no test looks.
+            if (process.env.DRILL_PAGE_CONSOLE) {
+                page.on('console', (message) => {
+                    if (message.type() !== 'log') process.stderr.write(`[page ${message.type()}] ${message.text()}\n`);
+                });
+                page.on('pageerror', (error) => process.stderr.write(`[page error] ${error.message}\n`));
+            }
             await page.setRequestInterception(intercept);
             page.on('request', (request) => {
                 const target = request.url();
