@@ -139,6 +139,7 @@ if (drill) {
     chooser.value = "";
     if (file) await openChapter(drill, file);
   });
+  chooser.hidden = false;
   document.addEventListener("dragover", (event) => event.preventDefault());
   document.addEventListener("drop", async (event) => {
     event.preventDefault();
