@@ -897,7 +897,9 @@ HintKind hintKindOf(const Reading& reading)
             return HintKind::Also;
         if (reading.kind == Kind::PlaceWord)
             return HintKind::PlaceWord;
-        return words.size() == 2 && isUpper(words.back()[0]) ? HintKind::PlaceCountry : HintKind::PlacePhrase;
+        if (reading.kind == Kind::PlacePhrase)
+            return words.size() == 2 && isUpper(words.back()[0]) ? HintKind::PlaceCountry : HintKind::PlacePhrase;
+        return HintKind::Modifier;
     case BoxRole::CJ: {
         const std::string key = lower(reading.text);
         return key == "but" ? HintKind::ConjunctionBut
@@ -923,10 +925,13 @@ std::string hintOf(const Reading& reading)
 
 } // namespace
 
-std::vector<ProposedBox> proposeBoxes(std::string_view line)
+std::vector<ProposedBox> proposeBoxes(std::string_view line, const std::vector<std::optional<BoxRole>>& chosen)
 {
     const std::vector<Phrase> phrases = phrasesOf(line);
-    const std::vector<Reading> readings = readingsOf(phrases);
+    std::vector<Reading> readings = readingsOf(phrases);
+    for (std::size_t i = 0; i < readings.size() && i < chosen.size(); ++i)
+        if (chosen[i] && !readings[i].role)
+            readings[i].role = chosen[i];
     // The seed is the line as its boxes read, so spacing does not change the order.
     std::string written;
     for (const Phrase& phrase : phrases)

@@ -35,7 +35,9 @@ struct ProposedBox {
 };
 
 // The boxes of a sentence line, in order. The same line always gives the same boxes, choices in
-// the same order included. An empty line gives none.
-std::vector<ProposedBox> proposeBoxes(std::string_view line);
+// the same order included. An empty line gives none. A role in `chosen` (by box, empty: the
+// rule's) is the teacher's pick for a box the rule could not tell: that box gets the choices and
+// hint of its role.
+std::vector<ProposedBox> proposeBoxes(std::string_view line, const std::vector<std::optional<BoxRole>>& chosen = {});
 
 } // namespace drill

@@ -127,6 +127,7 @@ const LineCase kLines[] = {
     {"ObjectOfAVerb",      "I / play / tennis / .",                     "S[I] V[play] O[tennis] P[.]"},
     {"TwoSubjects",        "Tom / Beth / is / kind / .",                "S[Tom] ?[Beth] V[is] C[kind] P[.]"},
     {"TwoComplements",     "He / is / a doctor / a teacher / .",        "S[He] V[is] C[a doctor] ?[a teacher] P[.]"},
+    {"TimeAfterComplement", "It / is / hot / today / .",                 "S[It] V[is] C[hot] ?[today] P[.]"},
     {"NoVerb",             "Tom / !",                                   "?[Tom] P[!]"},
     {"EmptyRowsDropped",   "// I / am / here / . //",                   "S[I] V[am] M[here] P[.]"},
     {"Nothing",            " / // ",                                    ""},
@@ -135,6 +136,16 @@ const LineCase kLines[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SentenceLine, testing::ValuesIn(kLines),
     [](const testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
+
+// A role she picks for a box the rule could not tell gives that box its role's hint; a pick for a
+// box the rule could tell changes nothing.
+TEST(SentenceLineChosenRole, GivesTheBoxItsRolesHint)
+{
+    const std::vector<ProposedBox> boxes = proposeBoxes("It / is / hot / today / .", {{}, BoxRole::C, {}, BoxRole::M});
+    ASSERT_EQ(shapeOf(boxes), "S[It] V[is] C[hot] M[today] P[.]");
+    EXPECT_EQ(boxes[3].hint, "時や場所などを表す副詞が入ります。");
+    expectSoundChoices(boxes);
+}
 
 // The box that opens a sentence offers its phrases capitalised, the others lower-case; "I" and a
 // name the bank does not know keep their capitals.

@@ -9,6 +9,7 @@ import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { buildScreen } from "./screens.js";
+import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
@@ -295,6 +296,8 @@ function exerciseBlock(exercise, e, count) {
     element("legend", { textContent: where }),
     element("div", { className: "block-error-slot" }),
     field("prompt", textInput(exercise.prompt), e),
+    sentenceField(exercise, e, { element, fieldId },
+      e === count - 1 && button("次の練習問題を加える", "exercise-add", "練習問題を加える", { exercise: e })),
     field("next_is_default", next, e),
     ...exercise.boxes.map((box, b) => boxBlock(box, e, b, exercise.boxes.length)),
     element(
@@ -326,6 +329,7 @@ function render() {
     ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
     element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null)),
   );
+  markUnknownRoles(form, fieldId);
   showChecked();
 }
 
@@ -346,6 +350,7 @@ function linesOf(text) {
 function take(target) {
   const key = target.dataset.key;
   const holder = holderOf(target);
+  if (key === "sentence") return void (holder.sentence = target.value);
   if (key === "colour-on") {
     const colour = target.closest(".field").querySelector('input[type="color"]');
     colour.disabled = !target.checked;
@@ -705,6 +710,11 @@ function wire() {
   });
   // A list, box or colour chosen is a whole change: checked at once.
   formElement.addEventListener("change", (event) => {
+    if (event.target.dataset.key === "sentence") {
+      applySentenceLine(event.target, { form: () => draft.form, reader, ask, restructure, fieldId });
+      return;
+    }
+    if (event.target.dataset.key === "role") rolePicked(event.target, { form: () => draft.form, reader, fieldId, changed });
     if (event.target.dataset.key && !isTextField(event.target)) now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());

@@ -36,6 +36,9 @@ async function load() {
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
     checkForm: (form) => reader.checkForm(form),
+    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
+    // by box are those she picked where the rule could not tell ("" elsewhere).
+    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
   };
 }
 
