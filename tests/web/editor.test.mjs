@@ -355,7 +355,7 @@ const sentenceExercises = [
         boxes: 'S I 1|V am 1|C a student 1|P . 1' },
     { name: 'a question and its reply on two rows', prompt: '２．彼は家にいますか。　～いいえ。学校にいます。',
         line: 'Is / he / home / ? // No / . / He / is / at school / .',
-        boxes: 'V Is 1|S he 1|M home 1|P ? 1|M No 2|P . 2|S He 2|V is 2|M at school 2|P . 2' },
+        boxes: 'V Is 1|S he 1|M home 1|P ? 1|M No 2|P . 2|S He 2|V is 2|M at school 2|P . 2', leave: 'Tab' },
     { name: 'a box the rule cannot tell, its role picked', prompt: '３．今日は暑い。', line: 'It / is / hot / today / .',
         boxes: 'S It 1|V is 1|C hot 1|- today 1|P . 1', pick: { box: 3, key: 'm', role: 'M' } },
 ];
@@ -376,7 +376,7 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
     await page.keyboard.press('Tab');
     await typeInto(page, 'f-title', '１．be動詞の文');
     const keys = [];
-    for (const [e, { name, prompt, line, boxes, pick }] of sentenceExercises.entries()) {
+    for (const [e, { name, prompt, line, boxes, pick, leave = 'Enter' }] of sentenceExercises.entries()) {
         counted.keys = 0;
         if (e > 0) {
             await tabToCounted(`f-e${e - 1}-exercise-add`);
@@ -386,10 +386,12 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
         await page.keyboard.type(prompt);
         await tabToCounted(`f-e${e}-sentence`);
         await page.keyboard.type(line);
-        await press('Enter');
+        // Enter makes the boxes and stays; Tab makes them and goes on.
+        await press(leave);
         const count = boxes.split('|').length;
         await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, count);
         assert.equal(await boxesOf(page, e), boxes, name);
+        if (leave === 'Tab') assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-exercise-add`);
         if (pick) {
             const role = `f-e${e}-b${pick.box}-role`;
             assert.equal(await page.evaluate(() => document.activeElement.id), role, 'the box to pick a role for has the focus');

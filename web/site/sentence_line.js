@@ -62,10 +62,14 @@ export async function applySentenceLine(target, { form, reader, ask, restructure
   const exercise = form().exercises[e];
   const line = target.value;
   if (applying || line.trim() === "" || line === exercise.proposedFrom) return;
-  const proposed = reader.proposeBoxes(line);
-  if (proposed.length === 0) return;
   applying = true;
+  const proposed = reader.proposeBoxes(line);
+  if (proposed.length === 0) return void (applying = false);
+  // Left with Tab or a tap elsewhere, the field reports its change before the focus moves: once it
+  // has, the focus stays where she went (nowhere, for a tap on no control).
   try {
+    await new Promise((done) => setTimeout(done));
+    const away = document.activeElement === target ? null : document.activeElement?.id || "";
     const edited = editedBoxes(exercise);
     if (edited.length) {
       const answer = await ask(`練習問題 ${e + 1} のボックス ${edited.join("、")} は書きかえてあります。英文からボックスを作り直すと、書きかえた内容は消えます（「元に戻す」で戻せます）。作り直しますか？`);
@@ -78,7 +82,7 @@ export async function applySentenceLine(target, { form, reader, ask, restructure
       now.proposedFrom = line;
       now.proposed = proposed.map((box) => ({ ...box }));
       now.boxes = proposed.map(({ roleKnown, ...box }) => box);
-      return unknown >= 0 ? fieldId(e, unknown, "role") : fieldId(e, -1, "sentence");
+      return away ?? (unknown >= 0 ? fieldId(e, unknown, "role") : fieldId(e, -1, "sentence"));
     }, `練習問題 ${e + 1} に英文からボックスを ${proposed.length} 個つくりました。` +
       (unknown >= 0 ? "役割がわからないボックスは、役割を選んでください。" : ""));
   } finally {
