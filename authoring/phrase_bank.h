@@ -79,6 +79,24 @@ constexpr Entry kPlaceWords[] = {
     {"inside",     {"outside", "at inside", "in inside"}},
 };
 
+// Words that say when: M boxes like the place words.
+constexpr Entry kTimeWords[] = {
+    {"today",     {"yesterday", "tomorrow", "a today", "the today", "at today"}},
+    {"yesterday", {"today", "tomorrow", "the yesterday", "at yesterday"}},
+    {"tomorrow",  {"today", "yesterday", "the tomorrow", "at tomorrow"}},
+    {"now",       {"then", "today", "at now", "the now"}},
+};
+
+// Marks and spaces an input method left full-width, read as their ASCII selves.
+struct Widening {
+    std::string_view wide;
+    std::string_view ascii;
+};
+
+constexpr Widening kFullWidth[] = {
+    {"？", "?"}, {"！", "!"}, {"．", "."}, {"。", "."}, {"，", ","}, {"、", ","}, {"／", "/"}, {"　", " "},
+};
+
 constexpr Entry kReplies[] = {
     {"yes", {"no", "not"}},
     {"no",  {"yes", "not"}},
@@ -150,6 +168,7 @@ enum class HintKind {
     PlaceCountry,
     PlacePhrase,
     Modifier,
+    TimeWord,
     Also,
     ConjunctionBut,
     ConjunctionAnd,
@@ -198,6 +217,7 @@ constexpr Hint kHints[] = {
     {HintKind::PlaceCountry,             "国名だけでは副詞になれません。また、国名に定冠詞 the はつきません。"},
     {HintKind::PlacePhrase,              "場所を表す副詞句が入ります。"},
     {HintKind::Modifier,                 "時や場所などを表す副詞が入ります。"},
+    {HintKind::TimeWord,                 "時を表す副詞が入ります。"},
     {HintKind::Also,                     "「～も」という意味を表す副詞が入ります。"},
     {HintKind::ConjunctionBut,           "逆接の接続詞が入ります。"},
     {HintKind::ConjunctionAnd,           "「そして」という意味の接続詞が入ります。"},

@@ -164,7 +164,7 @@ bool isBankWord(std::string_view word)
     const std::string key = lower(word);
     return key != "i"
         && (isDeterminer(key) || isPreposition(key) || subjectPronoun(key) || objectPronoun(key) || beFormOf(key)
-            || entryOf(kPlaceWords, key) || entryOf(kReplies, key) || entryOf(kAlso, key)
+            || entryOf(kPlaceWords, key) || entryOf(kTimeWords, key) || entryOf(kReplies, key) || entryOf(kAlso, key)
             || entryOf(kConjunctions, key) || adjectiveOf(key) || contains(kIntensifiers, key) || key == "not"
             || key == "do" || key == "does");
 }
@@ -210,28 +210,25 @@ struct Phrase {
     int row = 1;
 };
 
-// The words of a segment, each punctuation mark split off as a phrase of its own.
+// The words of a segment, each punctuation mark split off as a phrase of its own, wherever it
+// stands ("Yes,I am." is Yes / , / I am / .).
 std::vector<std::vector<std::string>> piecesOf(std::string_view segment)
 {
+    std::string spaced;
+    for (const char c : segment) {
+        if (isMark(std::string_view(&c, 1)))
+            spaced += std::string(" ") + c + " ";
+        else
+            spaced += c;
+    }
     std::vector<std::vector<std::string>> pieces(1);
-    const auto mark = [&](char c) {
-        if (!pieces.back().empty())
+    for (std::string& word : wordsOf(spaced)) {
+        const bool mark = isMark(word);
+        if (mark && !pieces.back().empty())
             pieces.emplace_back();
-        pieces.back().push_back(std::string(1, c));
-        pieces.emplace_back();
-    };
-    for (const std::string& word : wordsOf(segment)) {
-        std::size_t begin = 0;
-        std::size_t end = word.size();
-        while (begin < end && isMark(std::string_view(&word[begin], 1)))
-            mark(word[begin++]);
-        std::size_t tail = end;
-        while (tail > begin && isMark(std::string_view(&word[tail - 1], 1)))
-            --tail;
-        if (tail > begin)
-            pieces.back().push_back(word.substr(begin, tail - begin));
-        for (std::size_t i = tail; i < end; ++i)
-            mark(word[i]);
+        pieces.back().push_back(std::move(word));
+        if (mark)
+            pieces.emplace_back();
     }
     std::erase_if(pieces, [](const auto& piece) { return piece.empty(); });
     return pieces;
@@ -277,7 +274,7 @@ std::vector<std::string> chunksOf(const std::vector<std::string>& words)
             cut();
             continue;
         }
-        const bool opensPhrase = isPreposition(word) || entryOf(kPlaceWords, word)
+        const bool opensPhrase = isPreposition(word) || entryOf(kPlaceWords, word) || entryOf(kTimeWords, word)
             || (isDeterminer(word) && !isDeterminer(previous) && !isPreposition(previous)
                 && !contains(kIntensifiers, previous));
         if (opensPhrase && !isPreposition(previous))
@@ -331,7 +328,7 @@ std::vector<Phrase> phrasesOf(std::string_view line)
 
 // ---- Roles
 
-enum class Kind { Mark, Be, Conjunction, Reply, Also, PlaceWord, PlacePhrase, SubjectPronoun, ObjectPronoun, Other };
+enum class Kind { Mark, Be, Conjunction, Reply, Also, PlaceWord, TimeWord, PlacePhrase, SubjectPronoun, ObjectPronoun, Other };
 
 Kind kindOf(std::string_view phrase)
 {
@@ -348,6 +345,8 @@ Kind kindOf(std::string_view phrase)
         return Kind::Also;
     if (entryOf(kPlaceWords, phrase))
         return Kind::PlaceWord;
+    if (entryOf(kTimeWords, phrase))
+        return Kind::TimeWord;
     if (words.size() > 1 && contains(kPlacePrepositions, lower(words.front())))
         return Kind::PlacePhrase;
     if (words.size() == 1 && subjectPronoun(words.front()))
@@ -459,6 +458,7 @@ std::vector<Reading> readingsOf(const std::vector<Phrase>& phrases)
         case Kind::Reply:
         case Kind::Also:
         case Kind::PlaceWord:
+        case Kind::TimeWord:
         case Kind::PlacePhrase: reading.role = BoxRole::M; break;
         default: break;
         }
@@ -754,7 +754,8 @@ std::vector<std::string> generalVerbVariants(std::string_view verb)
         : key.ends_with("es") && (key.ends_with("ches") || key.ends_with("shes") || key.ends_with("sses")) ? key.substr(0, key.size() - 2)
         : key.ends_with("s") && !key.ends_with("ss")                    ? key.substr(0, key.size() - 1)
                                                                         : key;
-    return {base, pluralOf(base), base + "ing", base.ends_with("e") ? base + "d" : base + "ed", "am", "is", "are", "do", "does"};
+    const std::string stem = base.ends_with("e") && !base.ends_with("ee") ? base.substr(0, base.size() - 1) : base;
+    return {base, pluralOf(base), stem + "ing", stem + "ed", "am", "is", "are", "do", "does"};
 }
 
 std::vector<std::string> variantsOf(const Reading& reading, std::uint32_t seed)
@@ -768,6 +769,7 @@ std::vector<std::string> variantsOf(const Reading& reading, std::uint32_t seed)
     case Kind::Reply: return entryVariants(*entryOf(kReplies, form));
     case Kind::Also: return entryVariants(*entryOf(kAlso, form));
     case Kind::PlaceWord: return entryVariants(*entryOf(kPlaceWords, form));
+    case Kind::TimeWord: return entryVariants(*entryOf(kTimeWords, form));
     case Kind::PlacePhrase: return prepositionalVariants(words);
     case Kind::SubjectPronoun: return pronounVariants(*subjectPronoun(form), true);
     case Kind::ObjectPronoun: return pronounVariants(*objectPronoun(form), reading.role != BoxRole::O);
@@ -897,6 +899,8 @@ HintKind hintKindOf(const Reading& reading)
             return HintKind::Also;
         if (reading.kind == Kind::PlaceWord)
             return HintKind::PlaceWord;
+        if (reading.kind == Kind::TimeWord)
+            return HintKind::TimeWord;
         if (reading.kind == Kind::PlacePhrase)
             return words.size() == 2 && isUpper(words.back()[0]) ? HintKind::PlaceCountry : HintKind::PlacePhrase;
         return HintKind::Modifier;
@@ -923,11 +927,27 @@ std::string hintOf(const Reading& reading)
     return std::string(hintText(kind));
 }
 
+// The line with the marks and spaces an input method left full-width made ASCII.
+std::string narrowed(std::string_view line)
+{
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto wide = std::find_if(std::begin(kFullWidth), std::end(kFullWidth),
+            [&](const Widening& w) { return line.substr(i).starts_with(w.wide); });
+        if (wide != std::end(kFullWidth)) {
+            out += wide->ascii;
+            i += wide->wide.size();
+        } else
+            out += line[i++];
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<ProposedBox> proposeBoxes(std::string_view line, const std::vector<std::optional<BoxRole>>& chosen)
 {
-    const std::vector<Phrase> phrases = phrasesOf(line);
+    const std::vector<Phrase> phrases = phrasesOf(narrowed(line));
     std::vector<Reading> readings = readingsOf(phrases);
     for (std::size_t i = 0; i < readings.size() && i < chosen.size(); ++i)
         if (chosen[i] && !readings[i].role)

@@ -122,12 +122,14 @@ const LineCase kLines[] = {
     {"SpacesDoNotCount",   "  He/is   not/ so  young /. ",              "S[He] V[is not] C[so young] P[.]"},
     {"Contraction",        "She / isn't / a teacher / .",               "S[She] V[isn't] C[a teacher] P[.]"},
     {"ShortForm",          "I / 'm / from Japan / .",                   "S[I] V['m] C[from Japan] P[.]"},
-    {"PastAndPlace",       "They / were / at home / yesterday / .",     "S[They] V[were] M[at home] C[yesterday] P[.]"},
+    {"PastAndPlace",       "They / were / at home / yesterday / .",     "S[They] V[were] M[at home] M[yesterday] P[.]"},
     {"Because",            "I / am / tired / because / it / is / late / .", "S[I] V[am] C[tired] CJ[because] S[it] V[is] C[late] P[.]"},
     {"ObjectOfAVerb",      "I / play / tennis / .",                     "S[I] V[play] O[tennis] P[.]"},
     {"TwoSubjects",        "Tom / Beth / is / kind / .",                "S[Tom] ?[Beth] V[is] C[kind] P[.]"},
     {"TwoComplements",     "He / is / a doctor / a teacher / .",        "S[He] V[is] C[a doctor] ?[a teacher] P[.]"},
-    {"TimeAfterComplement", "It / is / hot / today / .",                 "S[It] V[is] C[hot] ?[today] P[.]"},
+    {"TimeWord",           "It / is / hot / today / .",                 "S[It] V[is] C[hot] M[today] P[.]"},
+    {"FullWidthMarks",     "Are you a student？／／Yes、I am。",          "V[Are] S[you] C[a student] P[?] // M[Yes] P[,] S[I] V[am] P[.]"},
+    {"SubjectsJoined",     "Tom / and / Beth / are / kind / .",         "?[Tom] CJ[and] S[Beth] V[are] C[kind] P[.]"},
     {"NoVerb",             "Tom / !",                                   "?[Tom] P[!]"},
     {"EmptyRowsDropped",   "// I / am / here / . //",                   "S[I] V[am] M[here] P[.]"},
     {"Nothing",            " / // ",                                    ""},
@@ -141,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SentenceLine, testing::ValuesIn(kLines),
 // box the rule could tell changes nothing.
 TEST(SentenceLineChosenRole, GivesTheBoxItsRolesHint)
 {
-    const std::vector<ProposedBox> boxes = proposeBoxes("It / is / hot / today / .", {{}, BoxRole::C, {}, BoxRole::M});
-    ASSERT_EQ(shapeOf(boxes), "S[It] V[is] C[hot] M[today] P[.]");
-    EXPECT_EQ(boxes[3].hint, "時や場所などを表す副詞が入ります。");
+    const std::vector<ProposedBox> boxes = proposeBoxes("Tom / and / Beth / are / kind / .", {BoxRole::S, BoxRole::M});
+    ASSERT_EQ(shapeOf(boxes), "S[Tom] CJ[and] S[Beth] V[are] C[kind] P[.]");
+    EXPECT_EQ(boxes[0].hint, "肯定文なので、「～は」と主語Ｓから始まります。");
     expectSoundChoices(boxes);
 }
 

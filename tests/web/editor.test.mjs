@@ -356,8 +356,8 @@ const sentenceExercises = [
     { name: 'a question and its reply on two rows', prompt: '２．彼は家にいますか。　～いいえ。学校にいます。',
         line: 'Is / he / home / ? // No / . / He / is / at school / .',
         boxes: 'V Is 1|S he 1|M home 1|P ? 1|M No 2|P . 2|S He 2|V is 2|M at school 2|P . 2', leave: 'Tab' },
-    { name: 'a box the rule cannot tell, its role picked', prompt: '３．今日は暑い。', line: 'It / is / hot / today / .',
-        boxes: 'S It 1|V is 1|C hot 1|- today 1|P . 1', pick: { box: 3, key: 'm', role: 'M' } },
+    { name: 'a box the rule cannot tell, its role picked', prompt: '３．トムとベスは親切です。', line: 'Tom / and / Beth / are / kind / .',
+        boxes: '- Tom 1|CJ and 1|S Beth 1|V are 1|C kind 1|P . 1', pick: { box: 0, key: 's', role: 'S' } },
 ];
 
 const boxesOf = (page, e) => page.$$eval(`#f-e${e} fieldset.box`, (boxes) => boxes.map((box) =>
