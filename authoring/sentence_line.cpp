@@ -853,7 +853,7 @@ HintKind hintKindOf(const Reading& reading)
             return HintKind::SentenceEnd;
         return reading.negative ? HintKind::Negative : HintKind::Affirmative;
     case BoxRole::V:
-        if (reading.generalVerb)
+        if (reading.generalVerb || !beFormOf(reading.text))
             return HintKind::VerbGeneral;
         if (reading.question && reading.opensSentence)
             return HintKind::VerbInQuestion;

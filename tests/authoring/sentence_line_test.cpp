@@ -149,6 +149,35 @@ TEST(SentenceLineChosenRole, GivesTheBoxItsRolesHint)
     expectSoundChoices(boxes);
 }
 
+// Whatever is typed, and whatever role is picked for a box the rule could not tell, the line gives
+// sound boxes: no crash, no empty phrase, every answer among its choices.
+TEST(SentenceLineInput, AnyLineGivesSoundBoxes)
+{
+    std::string many;
+    for (int i = 0; i < 400; ++i)
+        many += i % 7 == 6 ? " . " : " the big red dog /";
+    const std::string lines[] = {"/", "//", "//// / //", "... ??? !!!", "'", "'s / 's", "not", "a / the / an",
+        "the the the", "私 / は / 学生です。", "\xff\xfe / \xc3", "I / am / ", "/ / / a", "?I?am?", "Is / ?", "and / but",
+        "Yes / No / too / so", many};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        const std::vector<ProposedBox> boxes = proposeBoxes(line);
+        for (const ProposedBox& box : boxes)
+            EXPECT_FALSE(box.answer.empty());
+        expectSoundChoices(boxes);
+        for (const BoxRole role : {BoxRole::S, BoxRole::V, BoxRole::C, BoxRole::M, BoxRole::P, BoxRole::CJ, BoxRole::O}) {
+            const std::vector<ProposedBox> picked = proposeBoxes(line, std::vector<std::optional<BoxRole>>(boxes.size(), role));
+            ASSERT_EQ(picked.size(), boxes.size());
+            for (std::size_t i = 0; i < picked.size(); ++i) {
+                ASSERT_TRUE(picked[i].role.has_value());
+                EXPECT_FALSE(picked[i].hint.empty());
+                EXPECT_EQ(picked[i].role, boxes[i].role ? boxes[i].role : role) << "a role the rule told stays";
+            }
+            expectSoundChoices(picked);
+        }
+    }
+}
+
 // The box that opens a sentence offers its phrases capitalised, the others lower-case; "I" and a
 // name the bank does not know keep their capitals.
 TEST(SentenceLineChoices, AreCapitalisedAsTheBoxStands)
