@@ -229,8 +229,8 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("checkChapter", &checkChapter);
     emscripten::function("practiceChapter", &practiceChapter);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
+    emscripten::function("proposeBoxes", &proposeBoxes);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
-    emscripten::function("proposeBoxes", &proposeBoxes);
 }

@@ -710,14 +710,15 @@ function wire() {
   });
   // A list, box or colour chosen is a whole change: checked at once.
   formElement.addEventListener("change", (event) => {
-    if (event.target.dataset.key === "sentence") {
-      applySentenceLine(event.target, { form: () => draft.form, reader, ask, restructure, fieldId });
-      return;
-    }
-    if (event.target.dataset.key === "role") rolePicked(event.target, { form: () => draft.form, reader, fieldId, changed });
     if (event.target.dataset.key && !isTextField(event.target)) now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
+  // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
+  // tell gets its hint.
+  formElement.addEventListener("change", ({ target }) => {
+    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => draft.form, reader, ask, restructure, fieldId });
+    if (target.dataset.key === "role") rolePicked(target, { form: () => draft.form, reader, fieldId, changed });
+  });
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;

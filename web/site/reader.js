@@ -21,6 +21,9 @@ async function load() {
   ]);
   return {
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
+    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
+    // by box are those she picked where the rule could not tell ("" elsewhere).
+    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: every fault,
     // one a line.
     readChapter(bytes, fileName, measure) {
@@ -36,9 +39,6 @@ async function load() {
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
     checkForm: (form) => reader.checkForm(form),
-    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
-    // by box are those she picked where the rule could not tell ("" elsewhere).
-    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
   };
 }
 
