@@ -8,8 +8,8 @@ import { allDrafts, deleteDraft, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
-import { buildScreen } from "./screens.js";
 import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
+import { buildScreen } from "./screens.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
