@@ -8,9 +8,9 @@ import { allDrafts, deleteDraft, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
-import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 import { buildScreen } from "./screens.js";
 import { measureText, showMessage } from "./toolkit.js";
+import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 
 const ERROR_ICON = 0x10;
 const ROLES = ["S", "V", "O", "C", "M", "P", "CJ"];
