@@ -454,6 +454,45 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
     await rm(folder, { recursive: true, force: true });
 });
 
+// The same two exercises by touch on a tablet held upright: a tap on a field, the typing, the
+// on-screen keyboard's done key. Scrolling to a field is not counted.
+test('a prompt and a sentence line make an exercise by touch at 768 × 1024', async () => {
+    const page = await site.newPage();
+    await page.setViewport({ width: 768, height: 1024, hasTouch: true });
+    await openEditor(page);
+    const counted = { taps: 0 };
+    const tap = async (id, focused = id) => {
+        const [x, y] = await page.$eval(`#${id}`, (element) => {
+            element.scrollIntoView({ block: 'center' });
+            const r = element.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];
+        });
+        ++counted.taps;
+        await page.touchscreen.tap(x, y);
+        await page.waitForFunction((f) => document.activeElement?.id === f, {}, focused)
+            .catch(async () => assert.fail(`a tap on #${id}: the focus is on #${await page.evaluate(() => document.activeElement?.id)}`));
+    };
+    await tap('f-title');
+    await page.keyboard.type('１．be動詞の文');
+    const taps = [];
+    for (const [e, { name, prompt, line, boxes }] of sentenceExercises.slice(0, 2).entries()) {
+        counted.taps = 0;
+        if (e > 0) await tap(`f-e${e - 1}-exercise-add`, `f-e${e}-prompt`);
+        else await tap(`f-e${e}-prompt`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-prompt`);
+        await page.keyboard.type(prompt);
+        await tap(`f-e${e}-sentence`);
+        await page.keyboard.type(line);
+        ++counted.taps;
+        await page.keyboard.press('Enter');
+        await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, boxes.split('|').length);
+        assert.equal(await boxesOf(page, e), boxes, name);
+        taps.push(`${name}: ${counted.taps}`);
+    }
+    console.log(`# taps beyond typing each prompt and line (${engine}): ${taps.join('; ')}`);
+    await page.close();
+});
+
 // Every control of the window in `scope`, where its client area puts it and how it looks.
 function controlsOf(page, scope) {
     return page.$$eval(`${scope} .client > :not([hidden])`, (controls) => controls.map((c) => {
