@@ -311,6 +311,7 @@ function exerciseBlock(exercise, e, count) {
     ),
   );
   block.id = fieldId(e, -1, "");
+  markUnknownRoles(block, exercise, e, fieldId);
   return block;
 }
 
@@ -329,7 +330,6 @@ function render() {
     ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
     element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null)),
   );
-  markUnknownRoles(form, fieldId);
   showChecked();
 }
 

@@ -90,21 +90,19 @@ export async function applySentenceLine(target, { form, reader, ask, restructure
   }
 }
 
-// A box whose role the line did not tell, and which she has not picked yet, asks for it at its
-// role list.
-export function markUnknownRoles(form, fieldId) {
-  form.exercises.forEach((exercise, e) =>
-    exercise.boxes.forEach((box, b) => {
-      if (box.role !== "" || exercise.proposed?.[b]?.roleKnown !== false) return;
-      const id = fieldId(e, b, "role");
-      const question = Object.assign(document.createElement("span"), {
-        className: "role-question",
-        textContent: "：英文からは決められませんでした。選んでください",
-      });
-      document.querySelector(`label[for="${id}"]`)?.append(question);
-      document.getElementById(id)?.addEventListener("change", () => question.remove(), { once: true });
-    }),
-  );
+// A box of the exercise's `block` whose role the line did not tell, and which she has not picked
+// yet, asks for it at its role list.
+export function markUnknownRoles(block, exercise, e, fieldId) {
+  exercise.boxes.forEach((box, b) => {
+    if (box.role !== "" || exercise.proposed?.[b]?.roleKnown !== false) return;
+    const id = fieldId(e, b, "role");
+    const question = Object.assign(document.createElement("span"), {
+      className: "role-question",
+      textContent: "：英文からは決められませんでした。選んでください",
+    });
+    block.querySelector(`label[for="${id}"]`)?.append(question);
+    block.querySelector(`#${id}`)?.addEventListener("change", () => question.remove(), { once: true });
+  });
 }
 
 // A role picked for a box the line did not tell: the rule gives the box that role's hint and
