@@ -2,12 +2,14 @@
 // opened, so that the start screen needs nothing of it. It checks a file and gives the chapter's
 // words; the engine's module lays them out (bindings.cpp), so the chapter is played there.
 
+#include "authoring/sentence_line.h"
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
 #include "chapter_words.h"
 #include "values.h"
 
 #include <emscripten/bind.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -194,6 +196,31 @@ val checkForm(const val& form)
     return result;
 }
 
+// The boxes a sentence line proposes, each a box of the form: {role, answer, choices, hint, row,
+// colour}, and roleKnown false where the rule cannot tell its role (role is then empty).
+// `roles` ("S", "V", …, or "" for the rule's) are the roles she picked for boxes the rule could not tell.
+val proposeBoxes(const std::string& line, const val& roles)
+{
+    std::vector<std::optional<drill::BoxRole>> chosen;
+    for (const std::string& caption : stringsOf(roles)) {
+        chosen.emplace_back();
+        for (const drill::BoxRole role : {drill::BoxRole::S, drill::BoxRole::V, drill::BoxRole::C, drill::BoxRole::M,
+                 drill::BoxRole::P, drill::BoxRole::CJ, drill::BoxRole::O})
+            if (caption == drill::roleCaption(role))
+                chosen.back() = role;
+    }
+    return arrayOf(drill::proposeBoxes(line, chosen), [](const drill::ProposedBox& box) {
+        val b = val::object();
+        b.set("role", box.role ? std::string(drill::roleCaption(*box.role)) : std::string());
+        b.set("roleKnown", box.role.has_value());
+        b.set("answer", box.answer);
+        b.set("choices", strings(box.choices));
+        b.set("hint", box.hint);
+        b.set("row", box.row);
+        b.set("colour", std::string());
+        return b;
+    });
+}
 
 } // namespace
 
@@ -202,6 +229,7 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("checkChapter", &checkChapter);
     emscripten::function("practiceChapter", &practiceChapter);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
+    emscripten::function("proposeBoxes", &proposeBoxes);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);

@@ -20,6 +20,9 @@ async function load() {
     import(address).then(({ default: createReader }) => createReader()),
   ]);
   return {
+    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
+    // by box are those she picked where the rule could not tell ("" elsewhere).
+    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: every fault,
     // one a line.
