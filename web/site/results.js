@@ -60,6 +60,7 @@ function markOf(box) {
 
 function marksCell(row, boxes) {
   const cell = row.insertCell();
+  cell.className = "marks";
   boxes.forEach((box, i) => {
     if (i > 0) cell.append(" ");
     cell.append(markOf(box));
