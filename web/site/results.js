@@ -28,9 +28,13 @@ function store(key, value) {
 }
 
 // The last result of every chapter played in this browser, by the chapter's ID.
+// Entries that are not what this page wrote (another program's, a damaged store) are left out.
 export function pastResults() {
   const all = readStored(RESULTS_KEY, {});
-  return all && typeof all === "object" ? all : {};
+  if (!all || typeof all !== "object") return {};
+  const sound = (r) => r && typeof r.title === "string" && typeof r.when === "string"
+    && Number.isInteger(r.right) && Number.isInteger(r.boxCount);
+  return Object.fromEntries(Object.entries(all).filter(([, result]) => sound(result)));
 }
 
 function localTime(ms) {
