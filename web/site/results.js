@@ -173,6 +173,11 @@ export class Results {
       : `結果：最初のチェックで正解 ${scoreText(first)} ボックス`;
     requestAnimationFrame(() => requestAnimationFrame(() => { status.textContent = said; }));
 
+    // For whatever else reports a play (a learning platform's run-time): plain values, no engine objects.
+    document.dispatchEvent(new CustomEvent("drillresult", {
+      detail: { chapterId: this.chapter.id(), title: this.chapter.title(), result: first, again },
+    }));
+
     if (!this.kept) {
       this.kept = true;
       const all = pastResults();
