@@ -6,7 +6,9 @@
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
 #include "chapter_words.h"
+#include "result_values.h"
 #include "values.h"
+#include "course_file/result_line.h"
 
 #include <emscripten/bind.h>
 #include <optional>
@@ -22,8 +24,8 @@ using drill::web::arrayOf;
 using drill::web::str;
 using emscripten::val;
 
-// Gives {text}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h),
-// or for a faulty file {errors}: every fault, one a line.
+// Gives {text, id}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h)
+// and the ID of the file's text, or for a faulty file {errors}: every fault, one a line.
 val checkChapter(const std::string& bytes, const std::string& fileName)
 {
     drill::CheckedCourse checked = drill::checkCourse(bytes);
@@ -32,6 +34,7 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
         const std::string words = drill::web::chapterWords(std::move(checked.text));
         // A copy: the view into this module's memory ends with the string.
         result.set("text", val::global("Uint8Array").new_(emscripten::typed_memory_view(words.size(), words.data())));
+        result.set("id", drill::chapterId(bytes));
     } else
         result.set("errors", drill::errorReport(fileName, checked.errors));
     return result;
@@ -233,4 +236,5 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
+    emscripten::function("readResultLine", &drill::web::readResultLineValue);
 }
