@@ -4,11 +4,13 @@
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  constructor(drill, chapter, desk, onLastWindowClosed) {
+  // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out.
+  constructor(drill, chapter, desk, onLastWindowClosed, onNavigate = () => {}) {
     this.drill = drill;
     this.chapter = chapter;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
+    this.onNavigate = onNavigate;
     this.flow = new drill.ScreenFlow(chapter.exerciseCount());
     this.windows = new Map();
     this.topmost = 0;
@@ -20,7 +22,17 @@ export class ScreenHost {
     this.carryOut(this.flow.start());
   }
 
+  // Opens exercise `number` as the learner reaches it, by the moves that take her there from the
+  // start screen, reporting none of them.
+  resume(number) {
+    this.start();
+    if (number < 1 || number > this.chapter.exerciseCount()) return;
+    this.carryOut(this.flow.navigate(0, "Start"));
+    for (let n = 1; n < number; ++n) this.carryOut(this.flow.navigate(this.drill.exerciseScreen(n, this.chapter.exerciseCount()), "Next"));
+  }
+
   navigate(from, trigger) {
+    this.onNavigate(from, trigger);
     this.carryOut(this.flow.navigate(from, trigger));
   }
 

@@ -12,6 +12,7 @@ import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
+import { Sco } from "./scorm.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
@@ -28,19 +29,35 @@ const endTitle = document.title;
 
 let host = null;
 let chapter = null;
+// The learning platform that opened the page (scorm.js), or null; where it says the learner left
+// her last attempt, for the first play.
+const sco = Sco.connect();
+let resumeAt = sco?.begin()?.exercise ?? 0;
+
+// What the platform hears of a move: after each exercise, where the learner is now, and a commit.
+function report(drill, played, from, trigger) {
+  const number = drill.exerciseNumber(from);
+  if (number === 0 || (trigger !== "Next" && trigger !== "Back")) return;
+  const now = trigger === "Next" ? number + 1 : number - 1;
+  sco.keep(now > played.exerciseCount() ? 0 : now);
+  sco.commit();
+}
 
 function play(drill, played) {
   host?.stop();
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
   endPanel.hidden = true;
+  const onNavigate = sco ? (from, trigger) => report(drill, played, from, trigger) : undefined;
   host = new ScreenHost(drill, chapter, desk, () => {
     host = null;
     document.title = endTitle;
     endPanel.hidden = false;
     document.getElementById("restart").focus();
-  });
-  host.start();
+  }, onNavigate);
+  if (resumeAt) host.resume(resumeAt);
+  else host.start();
+  resumeAt = 0;
 }
 
 async function reader() {
@@ -97,7 +114,7 @@ async function playLinked(drill) {
   }
   if (reading?.chapter) {
     play(drill, reading.chapter);
-    if (linked.file) keepChapterFile(linked.file, linked.bytes);
+    if (linked.file && !sco) keepChapterFile(linked.file, linked.bytes);
     return null;
   }
   play(drill, drill.builtInChapter());
@@ -114,7 +131,9 @@ async function load() {
   }
 }
 
-keepOffline();
+// A package is served by the platform, from its origin and path: no service worker of ours there.
+if (sco) addEventListener("pagehide", () => sco.finish());
+else keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
