@@ -113,7 +113,7 @@ std::optional<ExerciseMarks> marksFrom(std::string_view field)
         return std::nullopt;
     ExerciseMarks marks{*number, {}};
     while (!rest.empty()) {
-        const auto role = std::ranges::find_if(kRoles, [&](BoxRole r) { return rest.starts_with(roleCaption(r)); });
+        const auto role = std::find_if(kRoles.begin(), kRoles.end(), [&](BoxRole r) { return rest.starts_with(roleCaption(r)); });
         if (role == kRoles.end())
             return std::nullopt;
         rest.remove_prefix(roleCaption(*role).size());
@@ -206,7 +206,7 @@ std::string builtInChapterId()
 
 int ExerciseMarks::right() const
 {
-    return static_cast<int>(std::ranges::count_if(boxes, &BoxMark::right));
+    return static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](const BoxMark& box) { return box.right; }));
 }
 
 int ResultLine::right() const

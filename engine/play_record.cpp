@@ -17,12 +17,12 @@ ExerciseRecord::ExerciseRecord(const Exercise& exercise)
 
 int ExerciseRecord::right() const
 {
-    return static_cast<int>(std::ranges::count_if(m_boxes, &BoxRecord::rightFirstTime));
+    return static_cast<int>(std::count_if(m_boxes.begin(), m_boxes.end(), [](const BoxRecord& box) { return box.rightFirstTime; }));
 }
 
 int ExerciseRecord::hintsShown() const
 {
-    return static_cast<int>(std::ranges::count_if(m_boxes, &BoxRecord::hintShown));
+    return static_cast<int>(std::count_if(m_boxes.begin(), m_boxes.end(), [](const BoxRecord& box) { return box.hintShown; }));
 }
 
 void ExerciseRecord::checked(std::size_t index, CheckVerdict verdict)
