@@ -4,6 +4,7 @@
 
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
+#include "course_file/result_line.h"
 #include "chapter_words.h"
 #include "values.h"
 
@@ -197,6 +198,65 @@ val checkForm(const val& form)
 
 } // namespace
 
+// The class table's part: learners' result lines pasted among any other text.
+
+val resultValue(const drill::ResultLine& line)
+{
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    val object = val::object();
+    object.set("name", line.name);
+    object.set("title", line.title);
+    object.set("chapterId", line.chapterId);
+    object.set("time", std::to_string(line.time.year) + "-" + two(line.time.month) + "-" + two(line.time.day) + " "
+        + two(line.time.hour) + ":" + two(line.time.minute));
+    object.set("right", line.right());
+    object.set("boxes", line.boxes());
+    object.set("exercises", arrayOf(line.exercises, [](const drill::ExerciseMarks& marks) {
+        val exercise = val::object();
+        exercise.set("number", marks.number);
+        exercise.set("right", marks.right());
+        exercise.set("boxes", arrayOf(marks.boxes, [](const drill::BoxMark& box) {
+            val b = val::object();
+            b.set("role", str(drill::roleCaption(box.role)));
+            b.set("right", box.right);
+            return b;
+        }));
+        return exercise;
+    }));
+    return object;
+}
+
+// Every line of the text that bears a result line's marker, in order: {at, text, result} where it
+// reads, {at, text, error} where it does not; `at` counts lines from 1. Other lines are left out.
+val readResultLines(const std::string& text)
+{
+    // The marker is the first word of any line the writer writes.
+    const std::string written = drill::writeResultLine({});
+    const std::string marker = written.substr(0, written.find(' '));
+    val found = val::array();
+    std::size_t start = 0;
+    for (int at = 1; start <= text.size(); ++at) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (line.find(marker) != std::string_view::npos) {
+            const drill::ReadResult read = drill::readResultLine(line);
+            val entry = val::object();
+            entry.set("at", at);
+            entry.set("text", std::string(line));
+            if (read.line)
+                entry.set("result", resultValue(*read.line));
+            else
+                entry.set("error", read.error);
+            found.call<void>("push", entry);
+        }
+        // "\r\n" is one line break.
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return found;
+}
+
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
@@ -205,4 +265,5 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
+    emscripten::function("readResultLines", &readResultLines);
 }

@@ -36,6 +36,8 @@ async function load() {
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
     checkForm: (form) => reader.checkForm(form),
+    // The class table's: every result line in a pasted text, read or refused with its reason.
+    readResultLines: (text) => reader.readResultLines(text),
   };
 }
 
