@@ -18,8 +18,10 @@ export const LEARNER_FILES = [
   "icon-error.svg", "icon-question.svg", "icon-warning.svg", "icon-information.svg", "author.jpg",
   "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
 ];
-// The SCORM 1.2 schemas, in the package's root, as its manifest names them.
-export const SCHEMA_FILES = ["imscp_rootv1p1p2.xsd", "adlcp_rootv1p2.xsd", "imsmd_rootv1p2p1.xsd", "ims_xml.xsd"];
+// The SCORM 1.2 schemas of the manifest, in the package's root: IMS Content Packaging 1.1.2 (with
+// the xml namespace's schema, which it imports) and ADL CP 1.2. The manifest has no IMS metadata,
+// so it names no metadata schema.
+export const SCHEMA_FILES = ["imscp_rootv1p1p2.xsd", "ims_xml.xsd", "adlcp_rootv1p2.xsd"];
 
 const escapeXml = (text) => text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
@@ -34,7 +36,7 @@ export function manifest({ id, title, masteryScore }) {
     xmlns="http://www.imsproject.org/xsd/imscp_rootv1p1p2"
     xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2"
     xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
-    xsi:schemaLocation="http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd http://www.imsglobal.org/xsd/imsmd_rootv1p2p1 imsmd_rootv1p2p1.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd">
+    xsi:schemaLocation="http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd">
   <metadata>
     <schema>ADL SCORM</schema>
     <schemaversion>1.2</schemaversion>
