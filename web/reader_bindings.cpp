@@ -4,9 +4,10 @@
 
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
-#include "course_file/result_line.h"
 #include "chapter_words.h"
+#include "result_values.h"
 #include "values.h"
+#include "course_file/result_line.h"
 
 #include <emscripten/bind.h>
 #include <string>
@@ -21,8 +22,8 @@ using drill::web::arrayOf;
 using drill::web::str;
 using emscripten::val;
 
-// Gives {text}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h),
-// or for a faulty file {errors}: every fault, one a line.
+// Gives {text, id}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h)
+// and the ID of the file's text, or for a faulty file {errors}: every fault, one a line.
 val checkChapter(const std::string& bytes, const std::string& fileName)
 {
     drill::CheckedCourse checked = drill::checkCourse(bytes);
@@ -31,6 +32,7 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
         const std::string words = drill::web::chapterWords(std::move(checked.text));
         // A copy: the view into this module's memory ends with the string.
         result.set("text", val::global("Uint8Array").new_(emscripten::typed_memory_view(words.size(), words.data())));
+        result.set("id", drill::chapterId(bytes));
     } else
         result.set("errors", drill::errorReport(fileName, checked.errors));
     return result;
@@ -200,34 +202,8 @@ val checkForm(const val& form)
 
 // The class table's part: learners' result lines pasted among any other text.
 
-val resultValue(const drill::ResultLine& line)
-{
-    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    val object = val::object();
-    object.set("name", line.name);
-    object.set("title", line.title);
-    object.set("chapterId", line.chapterId);
-    object.set("time", std::to_string(line.time.year) + "-" + two(line.time.month) + "-" + two(line.time.day) + " "
-        + two(line.time.hour) + ":" + two(line.time.minute));
-    object.set("right", line.right());
-    object.set("boxes", line.boxes());
-    object.set("exercises", arrayOf(line.exercises, [](const drill::ExerciseMarks& marks) {
-        val exercise = val::object();
-        exercise.set("number", marks.number);
-        exercise.set("right", marks.right());
-        exercise.set("boxes", arrayOf(marks.boxes, [](const drill::BoxMark& box) {
-            val b = val::object();
-            b.set("role", str(drill::roleCaption(box.role)));
-            b.set("right", box.right);
-            return b;
-        }));
-        return exercise;
-    }));
-    return object;
-}
-
-// Every line of the text that bears a result line's marker, in order: {at, text, result} where it
-// reads, {at, text, error} where it does not; `at` counts lines from 1. Other lines are left out.
+// Every line of the text that bears a result line's marker, in order: readResultLine's {line} or
+// {error}, with `at`, its number from 1, and `text`, the line itself. Other lines are left out.
 val readResultLines(const std::string& text)
 {
     // The marker is the first word of any line the writer writes.
@@ -241,14 +217,9 @@ val readResultLines(const std::string& text)
             end = text.size();
         const std::string_view line = std::string_view(text).substr(start, end - start);
         if (line.find(marker) != std::string_view::npos) {
-            const drill::ReadResult read = drill::readResultLine(line);
-            val entry = val::object();
+            val entry = drill::web::readResultLineValue(std::string(line));
             entry.set("at", at);
             entry.set("text", std::string(line));
-            if (read.line)
-                entry.set("result", resultValue(*read.line));
-            else
-                entry.set("error", read.error);
             found.call<void>("push", entry);
         }
         // "\r\n" is one line break.
@@ -265,5 +236,6 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
+    emscripten::function("readResultLine", &drill::web::readResultLineValue);
     emscripten::function("readResultLines", &readResultLines);
 }

@@ -19,8 +19,10 @@ export async function platformFolder(drill) {
 
 // Opens the platform's page running `src` (relative to drill/) with lms.js's other options, and
 // waits for the drill in its frame to be ready.
+// Each opening is a page load of its own, also when only the "#" differs.
+let openings = 0;
 export async function openPlatform(site, page, { src = 'index.html', ...config } = {}) {
-    await page.goto(`${site.url}lms.html#${encodeURIComponent(JSON.stringify({ src: `drill/${src}`, ...config }))}`);
+    await page.goto(`${site.url}lms.html?${++openings}#${encodeURIComponent(JSON.stringify({ src: `drill/${src}`, ...config }))}`);
     await page.waitForFunction(() => document.getElementById('sco').contentDocument?.documentElement.dataset.ready === 'true');
 }
 

@@ -48,14 +48,96 @@ test('a play: incomplete at the start, kept and committed after each exercise, f
     await page.close();
 });
 
-test('a learner who left in exercise 7 comes back to exercise 7', async () => {
+test('a learner who left in exercise 7 comes back to exercise 7 with her record, and her score counts it', async () => {
     const page = await site.newPage();
-    const suspended = JSON.stringify({ v: 1, exercise: 7, record: null });
-    await openPlatform(site, page, { data: { core: { entry: 'resume' }, suspend_data: suspended } });
+    await openPlatform(site, page);
+    const before = await playWithMistakes(page, { 2: 1 }, 1, 6);
+    await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
+    await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
+    const { cmi } = await platformData(page);
+    assert.equal(cmi.core.exit, 'suspend');
+
+    // The platform's next session of the same attempt.
+    await openPlatform(site, page, { data: { core: { entry: 'resume' }, suspend_data: cmi.suspend_data, student_data: { mastery_score: '80' } } });
     assert.equal((await frameWindows(page)).at(-1), 'Form8');
-    await pressInFrame(page, 'cmdNext');
-    assert.equal((await frameWindows(page)).at(-1), 'Form9');
-    assert.equal(JSON.parse((await platformData(page)).cmi.suspend_data).exercise, 8);
+    const after = await playWithMistakes(page, {}, 7, 12);
+    const { cmi: last } = await platformData(page);
+    const boxes = before.length + after.length;
+    assert.equal(last.core.score.raw, String(Math.round((100 * (boxes - 1)) / boxes)));
+    assert.equal(last.core.lesson_status, 'passed');
+    assert.equal(last.core.exit, '');
+    await page.close();
+});
+
+// Runs in the platform's page: plays the built-in chapter in the frame from its start screen,
+// every box checked with its right entry (the engine's module, loaded here apart from the
+// frame's, says which), a wrong entry checked first where `wrongAt` says ({exercise: box index});
+// 次へ from each, exercises `from` to `to`. Every message is answered at once. Gives each box's
+// interaction id, its right entry and whether a mistake was planted in it.
+function playWithMistakes(page, wrongAt, from = 1, to = 12) {
+    return page.evaluate(async (mistakes, first, last) => {
+        const drill = await (await import('./drill/drill.mjs')).default();
+        const chapter = drill.builtInChapter();
+        const frame = document.getElementById('sco').contentDocument;
+        const ok = async () => {
+            frame.getElementById('message-ok').click();
+            if (frame.getElementById('message').open)
+                await new Promise((done) => frame.getElementById('message').addEventListener('close', done, { once: true }));
+        };
+        const choose = (box, at) => {
+            const select = frame.querySelector(`.window #${box.listName}`);
+            select.selectedIndex = at;
+            select.dispatchEvent(new Event('change', { bubbles: true }));
+        };
+        const check = async (box) => {
+            frame.querySelector(`.window #${box.buttonName}`).click();
+            await ok();
+        };
+        const played = [];
+        if (first === 1) frame.getElementById('Command1').click();
+        for (let n = first; n <= last; ++n) {
+            const boxes = chapter.exercise(n).rows.flatMap((row) => row.boxes);
+            const state = new drill.ExerciseState(chapter, n);
+            for (const [index, box] of boxes.entries()) {
+                let right = -1;
+                let wrong = -1;
+                box.candidates.forEach((_, at) => {
+                    state.choose(box.index, at);
+                    const { verdict } = state.check(box.index);
+                    if (verdict === 'Correct' && right < 0) right = at;
+                    if (verdict === 'Wrong' && wrong < 0) wrong = at;
+                });
+                if (mistakes[n] === index) {
+                    choose(box, wrong);
+                    await check(box);
+                }
+                choose(box, right);
+                await check(box);
+                played.push({ id: `ex${n}-box${index + 1}-${box.role}`, response: box.candidates[right], wrong: mistakes[n] === index });
+            }
+            state.delete();
+            frame.querySelector('.window #cmdNext').click();
+        }
+        return played;
+    }, wrongAt, from, to);
+}
+
+test('a play with planted mistakes leaves its status, score, time and interactions in the platform', async () => {
+    const page = await site.newPage();
+    await openPlatform(site, page, { data: { student_data: { mastery_score: '99' } } });
+    const played = await playWithMistakes(page, { 2: 1, 9: 0 });
+    await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
+    await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
+    const { cmi } = await platformData(page);
+    const raw = Math.round((100 * (played.length - 2)) / played.length);
+    assert.deepEqual([cmi.core.score.raw, cmi.core.score.min, cmi.core.score.max], [String(raw), '0', '100']);
+    assert.ok(raw < 99);
+    assert.equal(cmi.core.lesson_status, 'failed', 'below the mastery score');
+    assert.match(cmi.core.session_time, /^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/);
+    const interactions = Object.values(cmi.interactions.childArray ?? cmi.interactions);
+    assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result]),
+        played.map(({ id, response, wrong }) => [id, 'choice', response, wrong ? 'wrong' : 'correct']));
+    assert.deepEqual(interactions.filter((i) => !/^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(i.latency)).map((i) => [i.id, i.latency]), []);
     await page.close();
 });
 

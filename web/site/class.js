@@ -32,9 +32,9 @@ function showUnread(unread) {
 // Each column's sort key of a row; the exercises' by boxes right.
 const sortKeys = [
   (row) => row.name,
-  (row) => row.time,
+  (row) => row.dateTime,
   (row) => row.tries,
-  (row) => row.right / (row.boxes || 1),
+  (row) => row.right / (row.boxCount || 1),
 ];
 const collator = new Intl.Collator("ja");
 const compare = (a, b) => (typeof a === "string" ? collator.compare(a, b) : a - b);
@@ -103,8 +103,8 @@ function labelled(named, id, role = null) {
 
 function show() {
   const found = reader.readResultLines(pasted.value);
-  const read = found.filter((entry) => entry.result);
-  const unread = found.filter((entry) => !entry.result);
+  const read = found.filter((entry) => entry.line);
+  const unread = found.filter((entry) => !entry.line);
   showUnread(unread);
   const tables = read.length ? classTables(read) : [];
   tablesElement.replaceChildren(...tables.map(tableSection));

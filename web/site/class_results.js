@@ -6,30 +6,30 @@
 // again, with other text around it each time).
 function distinct(results) {
   const seen = new Set();
-  return results.filter(({ result }) => {
-    const key = JSON.stringify(result);
+  return results.filter(({ line }) => {
+    const key = JSON.stringify(line);
     return !seen.has(key) && seen.add(key);
   });
 }
 
-// The tables of the read lines ([{text, result}]), one per chapter in the order the chapters first
-// appear: { chapterId, title, exercises: [number…], rows: [{name, time, tries, right, boxes,
-// exercises}], totals: [{number, right, boxes, boxRight: [{role, right, of}]}], hardest, hardestBox }.
+// The tables of the read lines ([{line}], as the reader gives them), one per chapter in the order
+// the chapters first appear: { chapterId, title, exercises: [number…], rows: [the line of each
+// learner's latest try, with its number of tries], totals: [{number, right, boxes, boxRight:
+// [{role, right, of}]}], hardest, hardestBox }.
 export function classTables(read) {
   const chapters = new Map();
-  for (const { text, result } of distinct(read)) {
-    const chapter = chapters.get(result.chapterId) ?? { chapterId: result.chapterId, learners: new Map() };
-    chapters.set(result.chapterId, chapter);
-    const tries = chapter.learners.get(result.name) ?? [];
-    chapter.learners.set(result.name, [...tries, { ...result, text }]);
+  for (const { line } of distinct(read)) {
+    const chapter = chapters.get(line.chapterId) ?? { chapterId: line.chapterId, learners: new Map() };
+    chapters.set(line.chapterId, chapter);
+    chapter.learners.set(line.name, [...(chapter.learners.get(line.name) ?? []), line]);
   }
   return [...chapters.values()].map(({ chapterId, learners }) => {
     const rows = [...learners.values()].map((tries) => {
       // The latest by her clock; of two at the same minute, the one pasted last.
-      const latest = tries.reduce((a, b) => (b.time >= a.time ? b : a));
+      const latest = tries.reduce((a, b) => (b.dateTime >= a.dateTime ? b : a));
       return { ...latest, tries: tries.length };
     });
-    const latest = rows.reduce((a, b) => (b.time >= a.time ? b : a));
+    const latest = rows.reduce((a, b) => (b.dateTime >= a.dateTime ? b : a));
     const count = Math.max(...rows.map((row) => row.exercises.length));
     const totals = Array.from({ length: count }, (_, i) => {
       const done = rows.map((row) => row.exercises[i]).filter(Boolean);
@@ -68,7 +68,7 @@ export const scoreText = (right, boxes) => `${right}/${boxes}`;
 export function tableCells(table) {
   const header = ["名前", "日時", "回数", "合計", ...table.exercises.map(String)];
   const rows = table.rows.map((row) => [
-    row.name, row.time, String(row.tries), scoreText(row.right, row.boxes),
+    row.name, row.dateTime, String(row.tries), scoreText(row.right, row.boxCount),
     ...table.exercises.map((_, i) => (row.exercises[i] ? `${scoreText(row.exercises[i].right, row.exercises[i].boxes.length)} ${marksText(row.exercises[i])}` : "")),
   ]);
   const right = table.totals.reduce((sum, t) => sum + t.right, 0);

@@ -90,7 +90,7 @@ export class Sco {
   }
 
   // Starts the attempt and returns where the learner left the last one, if the platform kept it:
-  // { exercise, record }, or null.
+  // { exercise, done }, or null.
   begin() {
     const status = this.get("cmi.core.lesson_status");
     if (status !== "passed" && status !== "completed") this.set("cmi.core.lesson_status", "incomplete");
@@ -109,10 +109,11 @@ export class Sco {
     return null;
   }
 
-  // Where the learner is and her record so far, kept for her return.
-  keep(exercise, record = null) {
-    this.set("cmi.core.exit", "suspend");
-    this.set("cmi.suspend_data", JSON.stringify({ v: SUSPEND_VERSION, exercise, record }));
+  // Where the learner is (0 once she has finished) and the boxes of each exercise she has done,
+  // right the first time or not ({number: "1011"}), kept for her return.
+  keep(exercise, done) {
+    this.set("cmi.core.exit", exercise > 0 ? "suspend" : "");
+    this.set("cmi.suspend_data", JSON.stringify({ v: SUSPEND_VERSION, exercise, done }));
   }
 
   // One box as an interaction: its id (letters, digits, "-" and "_"), whether it was right the
