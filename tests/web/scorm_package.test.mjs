@@ -26,8 +26,9 @@ after(async () => {
     await rm(work, { recursive: true, force: true });
 });
 
-// The package the editor writes for the example chapter with this mastery score, as bytes.
-async function editorPackage(masteryScore) {
+// The editor with the example chapter open, its saving caught: each file it writes is kept in
+// globalThis.saved as its name and its bytes in base64.
+async function editorWithExample() {
     const page = await site.newPage();
     await page.evaluateOnNewDocument(() => {
         globalThis.saved = [];
@@ -52,17 +53,38 @@ async function editorPackage(masteryScore) {
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     await (await page.$('#open-file')).uploadFile(example);
     await page.waitForFunction(() => /を開きました/.test(document.getElementById('status').textContent));
+    return page;
+}
+
+// What 「学習管理システム用に保存」 gives with this mastery score written: the package ({name,
+// bytes}) or the message that refuses it ({message}).
+async function savePackage(page, masteryScore) {
+    const count = await page.evaluate(() => globalThis.saved.length);
+    await page.$eval('#mastery-score', (input, score) => { input.value = score; }, masteryScore);
+    await page.click('#save-scorm');
+    await page.waitForFunction((n) => globalThis.saved.length > n || document.getElementById('message').open, { timeout: 30_000 }, count);
+    const message = await page.evaluate(() => document.getElementById('message').open && document.getElementById('message-text').textContent);
+    if (message) {
+        await page.click('#message-ok');
+        return { message };
+    }
+    const { name, base64 } = await page.evaluate(() => globalThis.saved.at(-1));
+    return { name, bytes: Buffer.from(base64, 'base64') };
+}
+
+// The package the editor writes for the example chapter with this mastery score, as bytes, and
+// what it says a package holds.
+async function editorPackage(masteryScore) {
+    const page = await editorWithExample();
     await page.$eval('#mastery-score', (input, score) => { input.value = score; }, masteryScore);
     if (screenshots) await page.screenshot({ path: path.join(screenshots, `editor-scorm-${site.engine}.png`) });
-    await page.click('#save-scorm');
-    await page.waitForFunction(() => globalThis.saved.length === 1, { timeout: 30_000 });
-    const [{ name, base64 }] = await page.evaluate(() => globalThis.saved);
+    const { name, bytes } = await savePackage(page, masteryScore);
     const { learner, schemas } = await page.evaluate(async () => {
         const { LEARNER_FILES, SCHEMA_FILES } = await import('./scorm_package.js');
         return { learner: LEARNER_FILES, schemas: SCHEMA_FILES };
     });
     await page.close();
-    return { name, bytes: Buffer.from(base64, 'base64'), learner, schemas };
+    return { name, bytes, learner, schemas };
 }
 
 // The names in the zip and its check by Python's zipfile, which reads every member's CRC.
@@ -80,6 +102,14 @@ const bothSchemas = `<?xml version="1.0"?>
 </xsd:schema>
 `;
 
+// The manifest of an unzipped package, validated by xmllint against the package's own schemas.
+async function validManifest(folder) {
+    await writeFile(path.join(folder, 'both.xsd'), bothSchemas);
+    execFileSync('xmllint', ['--noout', '--schema', path.join(folder, 'both.xsd'), path.join(folder, 'imsmanifest.xml')], { stdio: 'pipe' });
+    await rm(path.join(folder, 'both.xsd'));
+    return readFile(path.join(folder, 'imsmanifest.xml'), 'utf8');
+}
+
 test('the package: a valid manifest, the schemas, the page and the chapter, read back by other readers, and played by a platform', async () => {
     const { name, bytes, learner, schemas } = await editorPackage('70');
     assert.equal(name, '２．一般動詞を使った文.zip');
@@ -93,10 +123,7 @@ test('the package: a valid manifest, the schemas, the page and the chapter, read
     execFileSync('unzip', ['-q', zip, '-d', unzipped]);
     assert.equal(await readFile(path.join(unzipped, 'chapter.drill.toml'), 'utf8'), await readFile(example, 'utf8'));
 
-    await writeFile(path.join(unzipped, 'both.xsd'), bothSchemas);
-    execFileSync('xmllint', ['--noout', '--schema', path.join(unzipped, 'both.xsd'), path.join(unzipped, 'imsmanifest.xml')], { stdio: 'pipe' });
-    await rm(path.join(unzipped, 'both.xsd'));
-    const manifest = await readFile(path.join(unzipped, 'imsmanifest.xml'), 'utf8');
+    const manifest = await validManifest(unzipped);
     assert.match(manifest, /<adlcp:masteryscore>70<\/adlcp:masteryscore>/);
     assert.equal((manifest.match(/<title>２．一般動詞を使った文<\/title>/g) ?? []).length, 2, 'the organisation and its item carry the chapter\'s title');
     const listed = [...manifest.matchAll(/<file href="([^"]+)"\/>/g)].map((m) => m[1]);
@@ -130,4 +157,30 @@ test('the package: a valid manifest, the schemas, the page and the chapter, read
     } finally {
         await platform.close();
     }
+});
+
+// Each mastery score written, and the package's mastery score, or the start of the message that
+// refuses it.
+const masteryScores = [
+    { written: '', mastery: null },
+    { written: '100', mastery: '100' },
+    { written: '120', message: '合格点は 0 から 100 までの整数' },
+    { written: '7.5', message: '合格点は 0 から 100 までの整数' },
+];
+
+test('the mastery score: none when left empty, refused outside 0 to 100', async () => {
+    const page = await editorWithExample();
+    for (const [i, { written, mastery, message }] of masteryScores.entries()) {
+        const saved = await savePackage(page, written);
+        if (message) {
+            assert.ok(saved.message?.startsWith(message), `${written}: ${saved.message}`);
+            continue;
+        }
+        const folder = path.join(work, `mastery-${i}`);
+        await writeFile(`${folder}.zip`, saved.bytes);
+        execFileSync('unzip', ['-q', `${folder}.zip`, 'imsmanifest.xml', '*.xsd', '-d', folder]);
+        const manifest = await validManifest(folder);
+        assert.equal(/<adlcp:masteryscore>([^<]*)</.exec(manifest)?.[1] ?? null, mastery, written);
+    }
+    await page.close();
 });

@@ -688,7 +688,10 @@ async function saveFile() {
 
 // The mastery score as the teacher wrote it: 0 to 100, null when left empty, undefined otherwise.
 function masteryScore() {
-  const written = document.getElementById("mastery-score").value.trim();
+  const input = document.getElementById("mastery-score");
+  // What is not a number at all reads as "" in a number field: it is no empty field.
+  if (input.validity.badInput) return undefined;
+  const written = input.value.trim();
   if (written === "") return null;
   const score = Number(written);
   return Number.isInteger(score) && score >= 0 && score <= 100 ? score : undefined;
