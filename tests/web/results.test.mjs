@@ -187,9 +187,12 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     const changed = path.join(folder, 'changed.drill.toml');
     await writeFile(original, text);
     await writeFile(changed, text.replace('私はテニスをします。', '私はテニスをします！'));
+    // The start screen shown before is marked, so that the wait is for the chosen file's own.
     const openFile = async (file) => {
+        await page.evaluate(() => { if (document.getElementById('Form1')) document.getElementById('Form1').dataset.before = 'yes'; });
         await (await page.$('#chapter-file')).uploadFile(file);
-        await page.waitForFunction(() => document.title === '２．一般動詞を使った文' && document.getElementById('Form1'));
+        await page.waitForFunction(() => document.title === '２．一般動詞を使った文' && document.getElementById('Form1')
+            && !document.getElementById('Form1').dataset.before);
     };
     await openFile(original);
     assert.equal(await page.$eval('#last-result', (e) => e.hidden), true, 'another chapter has no result yet');
