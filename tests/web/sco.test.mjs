@@ -28,6 +28,9 @@ test('a play: incomplete at the start, kept and committed after each exercise, f
     let { cmi, calls } = await platformData(page);
     assert.deepEqual(calls[0], ['LMSInitialize', '']);
     assert.equal(cmi.core.lesson_status, 'incomplete');
+    const shown = await page.evaluate(() => [...document.getElementById('sco').contentDocument.querySelectorAll('#chapter-bar label, #chapter-bar a, #chapter-bar button')]
+        .filter((control) => control.checkVisibility()).map((control) => control.textContent));
+    assert.deepEqual(shown, ['これまでの結果'], 'no other chapter to open and no editor in a package');
 
     await pressInFrame(page, 'Command1', ...Array(6).fill('cmdNext'));
     assert.equal((await frameWindows(page)).at(-1), 'Form8');

@@ -171,8 +171,13 @@ async function load() {
 }
 
 // A package is served by the platform, from its origin and path: no service worker of ours there.
-if (sco) addEventListener("pagehide", () => sco.finish());
-else keepOffline();
+// It plays its own chapter, and holds no editor.
+if (sco) {
+  addEventListener("pagehide", () => sco.finish());
+  for (const part of document.querySelectorAll("#chapter-bar label.chapter-open, #chapter-bar .chapter-hint, #chapter-bar .chapter-make")) part.hidden = true;
+} else {
+  keepOffline();
+}
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
