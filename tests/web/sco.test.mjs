@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 import { openSite, siteFolder } from './harness.mjs';
+import { plannedAnswers, playPlanted } from './drill_page.mjs';
 import { frameWindows, openPlatform, platformData, platformFolder, pressInFrame } from './lms.mjs';
 
 let site;
@@ -72,57 +73,24 @@ test('a learner who left in exercise 7 comes back to exercise 7 with her record,
     await page.close();
 });
 
-// Runs in the platform's page: plays the built-in chapter in the frame from its start screen,
-// every box checked with its right entry (the engine's module, loaded here apart from the
-// frame's, says which), a wrong entry checked first where `wrongAt` says ({exercise: box index});
-// 次へ from each, exercises `from` to `to`. Every message is answered at once. Gives each box's
-// interaction id, its right entry and whether a mistake was planted in it.
+// Plays exercises `from` to `to` of the built-in chapter in the platform's frame (from its start
+// screen when `from` is 1), every box checked with its right entry (an engine module loaded in
+// the platform's page, apart from the frame's, says which), a wrong entry checked first where
+// `wrongAt` says ({exercise: box index}); 次へ from each (drill_page.mjs's playPlanted). Gives
+// each box's interaction id, its right entry and whether a mistake was planted in it.
 function playWithMistakes(page, wrongAt, from = 1, to = 12) {
-    return page.evaluate(async (mistakes, first, last) => {
+    const numbers = Array.from({ length: to - from + 1 }, (_, i) => from + i);
+    const mistakes = Object.fromEntries(Object.entries(wrongAt).map(([n, box]) => [n, { box, kind: 'wrong' }]));
+    const inPlatform = async ({ numbers: list, mistakes: planted }, planned, play) => {
         const drill = await (await import('./drill/drill.mjs')).default();
-        const chapter = drill.builtInChapter();
+        const answers = planned(drill, drill.builtInChapter(), list);
         const frame = document.getElementById('sco').contentDocument;
-        const ok = async () => {
-            frame.getElementById('message-ok').click();
-            if (frame.getElementById('message').open)
-                await new Promise((done) => frame.getElementById('message').addEventListener('close', done, { once: true }));
-        };
-        const choose = (box, at) => {
-            const select = frame.querySelector(`.window #${box.listName}`);
-            select.selectedIndex = at;
-            select.dispatchEvent(new Event('change', { bubbles: true }));
-        };
-        const check = async (box) => {
-            frame.querySelector(`.window #${box.buttonName}`).click();
-            await ok();
-        };
-        const played = [];
-        if (first === 1) frame.getElementById('Command1').click();
-        for (let n = first; n <= last; ++n) {
-            const boxes = chapter.exercise(n).rows.flatMap((row) => row.boxes);
-            const state = new drill.ExerciseState(chapter, n);
-            for (const [index, box] of boxes.entries()) {
-                let right = -1;
-                let wrong = -1;
-                box.candidates.forEach((_, at) => {
-                    state.choose(box.index, at);
-                    const { verdict } = state.check(box.index);
-                    if (verdict === 'Correct' && right < 0) right = at;
-                    if (verdict === 'Wrong' && wrong < 0) wrong = at;
-                });
-                if (mistakes[n] === index) {
-                    choose(box, wrong);
-                    await check(box);
-                }
-                choose(box, right);
-                await check(box);
-                played.push({ id: `ex${n}-box${index + 1}-${box.role}`, response: box.candidates[right], wrong: mistakes[n] === index });
-            }
-            state.delete();
-            frame.querySelector('.window #cmdNext').click();
-        }
-        return played;
-    }, wrongAt, from, to);
+        if (list[0] === 1) frame.getElementById('Command1').click();
+        await play(frame, list, answers, planted);
+        return list.flatMap((n) => answers[n].map((box, b) =>
+            ({ id: `ex${n}-box${b + 1}-${box.role}`, response: box.rightText, wrong: planted[n]?.box === b })));
+    };
+    return page.evaluate(`(${inPlatform})(${JSON.stringify({ numbers, mistakes })}, ${plannedAnswers}, ${playPlanted})`);
 }
 
 test('a play with planted mistakes leaves its status, score, time and interactions in the platform', async () => {
