@@ -93,23 +93,31 @@ function playWithMistakes(page, wrongAt, from = 1, to = 12) {
     return page.evaluate(`(${inPlatform})(${JSON.stringify({ numbers, mistakes })}, ${plannedAnswers}, ${playPlanted})`);
 }
 
+// The platform's mastery score (the manifest's) and the status that the play below leaves.
+const masteries = [
+    { mastery: '99', status: 'failed' },
+    { mastery: '', status: 'completed' },
+];
+
 test('a play with planted mistakes leaves its status, score, time and interactions in the platform', async () => {
-    const page = await site.newPage();
-    await openPlatform(site, page, { data: { student_data: { mastery_score: '99' } } });
-    const played = await playWithMistakes(page, { 2: 1, 9: 0 });
-    await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
-    await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
-    const { cmi } = await platformData(page);
-    const raw = Math.round((100 * (played.length - 2)) / played.length);
-    assert.deepEqual([cmi.core.score.raw, cmi.core.score.min, cmi.core.score.max], [String(raw), '0', '100']);
-    assert.ok(raw < 99);
-    assert.equal(cmi.core.lesson_status, 'failed', 'below the mastery score');
-    assert.match(cmi.core.session_time, /^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/);
-    const interactions = Object.values(cmi.interactions.childArray ?? cmi.interactions);
-    assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result]),
-        played.map(({ id, response, wrong }) => [id, 'choice', response, wrong ? 'wrong' : 'correct']));
-    assert.deepEqual(interactions.filter((i) => !/^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(i.latency)).map((i) => [i.id, i.latency]), []);
-    await page.close();
+    for (const { mastery, status } of masteries) {
+        const page = await site.newPage();
+        await openPlatform(site, page, { data: { student_data: { mastery_score: mastery } } });
+        const played = await playWithMistakes(page, { 2: 1, 9: 0 });
+        await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
+        await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
+        const { cmi } = await platformData(page);
+        const raw = Math.round((100 * (played.length - 2)) / played.length);
+        assert.ok(raw < 99);
+        assert.deepEqual([cmi.core.score.raw, cmi.core.score.min, cmi.core.score.max], [String(raw), '0', '100']);
+        assert.equal(cmi.core.lesson_status, status, `mastery score "${mastery}"`);
+        assert.match(cmi.core.session_time, /^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/);
+        const interactions = Object.values(cmi.interactions.childArray ?? cmi.interactions);
+        assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result]),
+            played.map(({ id, response, wrong }) => [id, 'choice', response, wrong ? 'wrong' : 'correct']));
+        assert.deepEqual(interactions.filter((i) => !/^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(i.latency)).map((i) => [i.id, i.latency]), []);
+        await page.close();
+    }
 });
 
 // Each platform that refuses, and what it refuses.
