@@ -1,5 +1,6 @@
 #include "course_file/result_line.h"
 #include "course_file/sha256.h"
+#include "engine/fixture_exercise.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,23 @@ TEST(ResultLine, RefusesWithTheReason)
         EXPECT_FALSE(read.line) << row.name;
         EXPECT_NE(read.error.find(row.reason), std::string::npos) << row.name << ": " << read.error;
     }
+}
+
+TEST(ResultLine, MarksOfAPlayAreItsBoxesRightTheFirstTime)
+{
+    // Exercise 1 (V S / S P): V right at once, S wrong first; exercise 2 (S) never checked.
+    const Exercise* const exercises[] = {&fixture::kExercise, &fixture::kOtherExercise};
+    const Chapter chapter = {.start = {}, .exercises = exercises};
+    PlayRecord record(chapter);
+    ExerciseState state(fixture::kExercise, record.exercise(1));
+    state.choose(fixture::kExercise.boxAt(0), 0);
+    (void)state.check(fixture::kExercise.boxAt(0));
+    state.choose(fixture::kExercise.boxAt(1), 0);
+    (void)state.check(fixture::kExercise.boxAt(1));
+    using enum BoxRole;
+    const std::vector<ExerciseMarks> expected = {
+        {1, {{V, true}, {S, false}, {S, false}, {P, false}}}, {2, {{S, false}}}};
+    EXPECT_EQ(marksOf(record), expected);
 }
 
 } // namespace

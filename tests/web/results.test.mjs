@@ -65,6 +65,7 @@ test('a play with mistakes: its result, the round of only them, the line handed 
         title: drill.chapter.screenDesign(0).caption,
         id: drill.chapter.id(),
     }));
+    await page.evaluate(() => document.addEventListener('drillresult', (event) => { globalThis.reported = event.detail; }));
     await press(page, '#Command1');
     await playExercises(page, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], planted);
     await press(page, '#mnuClose');
@@ -82,6 +83,9 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     assert.equal(await page.$eval('#result-title', (e) => e.textContent), title);
     assert.equal(await page.$eval('#result-score', (e) => e.textContent), `最初のチェックで正解：${right} / ${total} ボックス`);
     assert.match(await page.$eval('#result-time', (e) => e.textContent), /^かかった時間：\d+秒$/);
+    const reported = await page.evaluate(() => globalThis.reported);
+    assert.deepEqual([reported.chapterId, reported.title, reported.result.right, reported.result.boxCount, reported.again],
+        [id, title, right, total, null], 'the round reported to the page');
     const marks = (boxes, rights) => boxes.map((role, b) => `${role} ${rights[b] ? '○正解' : '×まちがい'}`).join(' ');
     const hints = (n) => (planted[n]?.kind === 'hint' ? '1回' : 'なし');
     const expectedRows = roles.map((boxes, i) => [`問題${i + 1}`, `${count(rightFirst[i])} / ${boxes.length}`,

@@ -28,9 +28,13 @@ function store(key, value) {
 }
 
 // The last result of every chapter played in this browser, by the chapter's ID.
+// Entries that are not what this page wrote (another program's, a damaged store) are left out.
 export function pastResults() {
   const all = readStored(RESULTS_KEY, {});
-  return all && typeof all === "object" ? all : {};
+  if (!all || typeof all !== "object") return {};
+  const sound = (r) => r && typeof r.title === "string" && typeof r.when === "string"
+    && Number.isInteger(r.right) && Number.isInteger(r.boxCount);
+  return Object.fromEntries(Object.entries(all).filter(([, result]) => sound(result)));
 }
 
 function localTime(ms) {
@@ -168,6 +172,11 @@ export class Results {
       ? `結果：最初のチェックで正解 ${scoreText(first)} ボックス、もう一度 ${scoreText(again)} ボックス`
       : `結果：最初のチェックで正解 ${scoreText(first)} ボックス`;
     requestAnimationFrame(() => requestAnimationFrame(() => { status.textContent = said; }));
+
+    // For whatever else reports a play (a learning platform's run-time): plain values, no engine objects.
+    document.dispatchEvent(new CustomEvent("drillresult", {
+      detail: { chapterId: this.chapter.id(), title: this.chapter.title(), result: first, again },
+    }));
 
     if (!this.kept) {
       this.kept = true;
