@@ -1,10 +1,13 @@
 // What a learner may do that the drill must survive: clicks under an open message, a double
-// press of 次へ, a module that does not load, a course file reader that does not load.
+// press of 次へ, a module that does not load, a course file reader that does not load, files that
+// the reader cannot read to the end (nested too deeply) again and again, and a folder.
 import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { openSite } from './harness.mjs';
+import { engine, openSite } from './harness.mjs';
 import { answerMessage, choose, goToExercise, openDrill, openWindows, press, shownMessage } from './drill_page.mjs';
 
 const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');
@@ -93,4 +96,67 @@ test('a course file reader that cannot be fetched says so in one sentence, the d
         assert.deepEqual(await openWindows(page), ['Form1'], `without ${missing} at first: the file opens at the next try`);
         await page.close();
     }
+});
+
+// Nested 300,000 levels deep: dotted keys and a table header, 600 KB each, within the reader's
+// limit of a megabyte.
+const LEVELS = 300_000;
+const DEEP = {
+    'deep-keys.drill.toml': `${'a.'.repeat(LEVELS - 1)}a = 1\n`,
+    'deep-header.drill.toml': `[${'a.'.repeat(LEVELS - 1)}a]\n`,
+};
+// What an engine says of its own failures, never to be shown.
+const RAW = /Maximum call stack|too much recursion|RuntimeError|InternalError|RangeError|out of bounds|signature mismatch|abort/iu;
+
+test('files nested too deeply, chosen eight times and dropped once in one page, each say so in Japanese once; a good file then plays; a folder says so', async (t) => {
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-deep-'));
+    t.after(() => rm(folder, { recursive: true, force: true }));
+    for (const [name, text] of Object.entries(DEEP)) await writeFile(path.join(folder, name), text);
+    await mkdir(path.join(folder, 'chapters.drill.toml'));
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const said = new Set();
+    const refusedOnce = async (what) => {
+        const playing = { windows: await openWindows(page), title: await page.title() };
+        await page.waitForFunction(() => document.getElementById('message').open, { timeout: 30_000 });
+        const shown = await shownMessage(page);
+        assert.equal(shown.title, '教材ファイルを開けません', what);
+        assert.doesNotMatch(shown.text, RAW, what);
+        assert.match(shown.text, /[\u3040-\u30ff]/u, `${what}: in Japanese`);
+        await answerMessage(page);
+        // Told once: no second message follows the first.
+        await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+        assert.equal(await shownMessage(page), null, what);
+        assert.deepEqual({ windows: await openWindows(page), title: await page.title() }, playing, `${what}: the chapter played before goes on`);
+        said.add(shown.text);
+        return shown.text;
+    };
+    const names = Object.keys(DEEP);
+    for (let round = 0; round < 8; ++round) {
+        const name = names[round % names.length];
+        await (await page.$('#chapter-file')).uploadFile(path.join(folder, name));
+        await refusedOnce(`${name}, try ${round + 1}`);
+    }
+    // Dropped: the same file made in the page, handed over as a drop hands it.
+    await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.items.add(new File([text], 'dropped.drill.toml'));
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, DEEP[names[0]]);
+    await refusedOnce('dropped');
+    assert.ok(said.size <= 2, [...said].join('\n'));
+
+    await (await page.$('#chapter-file')).uploadFile(example);
+    await page.waitForFunction(() => document.title === '２．一般動詞を使った文', { timeout: 30_000 });
+    assert.deepEqual(await openWindows(page), ['Form1'], 'after them all, a good file plays');
+    await press(page, '#Command1');
+    assert.deepEqual(await openWindows(page), ['Form2']);
+
+    // A folder handed over as a file: Chromium reads it as one that cannot be read.
+    if (engine === 'chromium') {
+        await (await page.$('#chapter-file')).uploadFile(path.join(folder, 'chapters.drill.toml'));
+        const text = await refusedOnce('a folder');
+        assert.match(text, /「chapters\.drill\.toml」は中身を読めない.*フォルダー/u);
+    }
+    await page.close();
 });

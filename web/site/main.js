@@ -11,11 +11,13 @@ import { ScreenHost } from "./host.js";
 import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
-import { loadReader } from "./reader.js";
+import { ReadFailure, loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
 const CANNOT_OPEN = "教材ファイルを開けません";
+const unreadable = (name) =>
+  `「${name}」は中身を読めないので、開けません（フォルダーではなく、教材ファイルを一つ選んでください）。`;
 // A reader that takes longer than this to arrive is said to be on its way, so that the page does
 // not look stuck; a quicker one shows nothing.
 const PATIENCE_MS = 500;
@@ -53,19 +55,37 @@ async function reader() {
   }
 }
 
-async function openChapter(drill, file) {
+// Each file chosen or dropped counts, so that a link's chapter that arrives after it does not
+// take its place.
+let choices = 0;
+
+async function openChapter(drill, file, { folder = false } = {}) {
+  ++choices;
+  const refuse = (text) => showMessage({ text, title: CANNOT_OPEN, icon: ERROR_ICON });
+  if (folder) return refuse(unreadable(file.name));
   let read;
   try {
     read = await reader();
   } catch (error) {
-    await showMessage({ text: error.message, title: CANNOT_OPEN, icon: ERROR_ICON });
-    return;
+    return refuse(error.message);
   }
   // A byte more than the reader takes is enough for it to say that the file is too long.
-  const bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
-  const reading = read.readChapter(bytes, file.name, measureText);
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
+  } catch {
+    // A folder, or a file gone or locked since it was chosen.
+    return refuse(unreadable(file.name));
+  }
+  let reading;
+  try {
+    reading = read.readChapter(bytes, file.name, measureText);
+  } catch (error) {
+    if (!(error instanceof ReadFailure)) throw error;
+    return refuse(error.message);
+  }
   if (reading.chapter) play(drill, reading.chapter);
-  else await showMessage({ text: reading.errors, title: CANNOT_OPEN, icon: ERROR_ICON });
+  else await refuse(reading.errors);
 }
 
 // The chapter editor's draft named by the page's address, read by the course file reader.
@@ -73,7 +93,8 @@ async function draftChapter() {
   const id = new URLSearchParams(location.search).get("draft");
   if (!id) return null;
   const record = await getDraft(id);
-  if (!record?.text) return null;
+  // A record of another editor's making may lack its text, or hold something else there.
+  if (typeof record?.text !== "string" || !record.text) return null;
   const reading = (await reader()).readChapter(new TextEncoder().encode(record.text), "", measureText);
   return reading.chapter ?? null;
 }
@@ -88,12 +109,18 @@ async function playLinked(drill) {
   }
   let linked = null;
   let reading = null;
+  const chosen = choices;
   try {
     const read = await reader();
     linked = await linkedChapter(location.href, read.maxCourseFileBytes());
     if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText);
   } catch (error) {
     linked = { fault: error.message };
+  }
+  // A file she chose while the link loaded stays: the link's chapter, or its fault, comes too late.
+  if (choices !== chosen) {
+    reading?.chapter?.delete();
+    return null;
   }
   if (reading?.chapter) {
     play(drill, reading.chapter);
@@ -146,7 +173,8 @@ if (drill) {
     // While a message is open nothing else on the page is used, a dropped file neither.
     if (document.getElementById("message").open) return;
     const [file] = event.dataTransfer.files;
-    if (file) await openChapter(drill, file);
+    const folder = event.dataTransfer.items?.[0]?.webkitGetAsEntry?.()?.isDirectory ?? false;
+    if (file) await openChapter(drill, file, { folder });
   });
   // A link put into the address bar of this page changes only what follows "#": no reload.
   window.addEventListener("hashchange", async () => {
