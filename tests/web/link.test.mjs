@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { cp, mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -356,6 +356,8 @@ async function servedWithChapter(t) {
     await cp(siteFolder(), folder, { recursive: true });
     await mkdir(path.join(folder, 'chapters'));
     await cp(path.join(root, 'courses/chapter2.drill.toml'), path.join(folder, 'chapters/2.drill.toml'));
+    // Another page of the same server, inside the drill's folder: not the drill's own.
+    await writeFile(path.join(folder, 'chapters/other.html'), '<!doctype html><title>other</title>');
     const copy = await openSite({ folder });
     t.after(async () => {
         await copy.close();
@@ -377,16 +379,29 @@ test('after one visit, a link carrying its chapter and a once-played ?chapter= l
     };
     await page.goto(copy.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller);
+    // That other page hands the worker a chapter to keep in place of the site's file: refused.
+    await page.goto(`${copy.url}chapters/other.html`);
+    await page.evaluate(async (keep) => {
+        const registration = await navigator.serviceWorker.ready;
+        registration.active.postMessage({ keep, bytes: new TextEncoder().encode('title = "よそのページの章"\n') });
+    }, `${copy.url}chapters/planted.drill.toml`);
     const example = '２．一般動詞を使った文';
     await page.goto(`${copy.url}?chapter=chapters/2.drill.toml`);
     await expectStart(example);
-    // The page hands the file to the worker once it has played it.
+    // The page hands the file to the worker once it has played it; the other page's message came
+    // first and was handled first.
     await page.waitForFunction(async () => {
         for (const name of await caches.keys()) {
-            if (name.endsWith(' chapters') && (await (await caches.open(name)).keys()).length) return true;
+            if (name.endsWith(' chapters') && await (await caches.open(name)).match('chapters/2.drill.toml')) return true;
         }
         return false;
     });
+    const kept = await page.evaluate(async () => {
+        const name = (await caches.keys()).find((n) => n.endsWith(' chapters'));
+        const cache = await caches.open(name);
+        return Promise.all((await cache.keys()).map(async (request) => [new URL(request.url).pathname, await (await cache.match(request)).text()]));
+    });
+    assert.deepEqual(kept, [['/chapters/2.drill.toml', textOf('courses/chapter2.drill.toml')]]);
     const carried = await shareLink(page, textOf('tests/links/one.drill.toml'));
 
     await copy.stopServer();
