@@ -108,10 +108,14 @@ const DEEP = {
 // What an engine says of its own failures, never to be shown.
 const RAW = /Maximum call stack|too much recursion|RuntimeError|InternalError|RangeError|out of bounds|signature mismatch|abort/iu;
 
-test('files nested too deeply, chosen eight times and dropped once in one page, each say so in Japanese once; a good file then plays; a folder says so', async (t) => {
+// 90,000 unknown keys, 979 KB: a fault each.
+const MANY_FAULTS = `title = "多すぎ"\n${Array.from({ length: 90_000 }, (_, i) => `k${i} = 1\n`).join('')}`;
+
+test('files nested too deeply, chosen eight times and dropped once in one page, each say so in Japanese once; a good file then plays; a folder and a file of 90,000 faults say so', async (t) => {
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-deep-'));
     t.after(() => rm(folder, { recursive: true, force: true }));
     for (const [name, text] of Object.entries(DEEP)) await writeFile(path.join(folder, name), text);
+    await writeFile(path.join(folder, 'many.drill.toml'), MANY_FAULTS);
     await mkdir(path.join(folder, 'chapters.drill.toml'));
     const page = await site.newPage();
     await openDrill(site, page);
@@ -145,6 +149,19 @@ test('files nested too deeply, chosen eight times and dropped once in one page, 
     }, DEEP[names[0]]);
     await refusedOnce('dropped');
     assert.ok(said.size <= 2, [...said].join('\n'));
+
+    // The first ten faults and a count of the rest, OK in view.
+    await (await page.$('#chapter-file')).uploadFile(path.join(folder, 'many.drill.toml'));
+    await page.waitForFunction(() => document.getElementById('message').open, { timeout: 30_000 });
+    const many = await page.evaluate(() => ({
+        lines: document.getElementById('message-text').textContent.split('\n'),
+        okInView: document.getElementById('message-ok').getBoundingClientRect().bottom <= innerHeight,
+    }));
+    assert.equal(many.lines.length, 11);
+    assert.match(many.lines[1], /^many\.drill\.toml:2:1: 「k0」というキーはありません/u);
+    assert.equal(many.lines[10], 'ほかにもエラーが 89,991 件あります（はじめの 10 件だけを示しています）。');
+    assert.ok(many.okInView);
+    await answerMessage(page);
 
     await (await page.$('#chapter-file')).uploadFile(example);
     await page.waitForFunction(() => document.title === '２．一般動詞を使った文', { timeout: 30_000 });

@@ -502,3 +502,22 @@ test('a ?chapter= file corrected on the server is seen at the next load, though 
     await page.waitForFunction(() => document.title === '２．直した章');
     await page.close();
 });
+
+test('a file chosen while a slow ?chapter= link loads stays when the link arrives', async () => {
+    let release;
+    const held = new Promise((done) => { release = done; });
+    const page = await site.newPage({
+        answers: { '/chapters/slow.drill.toml': (request, response) => held.then(() => sendFile(example)(request, response)) },
+    });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(`${site.url}?chapter=chapters/slow.drill.toml`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === undefined && !document.getElementById('chapter-file').hidden);
+    await (await page.$('#chapter-file')).uploadFile(path.join(root, 'tests/links/one.drill.toml'));
+    await page.waitForFunction(() => document.title === '３．短い練習');
+    release();
+    await page.waitForFunction(() => document.documentElement.dataset.link === 'too-late');
+    assert.equal(await page.title(), '３．短い練習');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    assert.equal(await shownMessage(page), null);
+    await page.close();
+});

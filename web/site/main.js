@@ -120,6 +120,7 @@ async function playLinked(drill) {
   // A file she chose while the link loaded stays: the link's chapter, or its fault, comes too late.
   if (choices !== chosen) {
     reading?.chapter?.delete();
+    document.documentElement.dataset.link = "too-late";
     return null;
   }
   if (reading?.chapter) {
