@@ -52,6 +52,11 @@ CourseReading readCourse(std::string_view bytes, const TextMeasure& measure);
 CheckedCourse checkCourseFile(const std::string& path);
 CourseReading readCourseFile(const std::string& path, const TextMeasure& measure);
 
+// A text of a file as a message quotes it: every control character (ESC, a line break, a tab…),
+// line or paragraph separator and bidirectional control written as \u{1B}, so that no message
+// breaks its line, reorders itself or acts on a terminal.
+std::string visibleText(std::string_view utf8);
+
 // Every fault on a line of its own, prefixed by the file's name: what --check prints and a
 // message box shows.
 std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors);
