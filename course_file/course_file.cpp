@@ -792,6 +792,50 @@ std::string errorReport(std::string_view fileName, const std::vector<CourseError
     return report;
 }
 
+namespace {
+
+// A fault's line as a box shows it: at most 400 characters, and no word longer than 72, which a
+// box could not wrap (a line may break anywhere between Japanese characters, but only at spaces
+// in a run of Latin letters or digits).
+std::string shortened(std::string_view line)
+{
+    constexpr int kShownCharacters = 400;
+    constexpr int kLongestWord = 72;
+    std::string out;
+    int characters = 0;
+    int word = 0;
+    bool cut = false;
+    forEachCodePoint(line, [&](char32_t c) {
+        word = c == ' ' || c >= 0x3000 ? 0 : word + 1;
+        if (characters == kShownCharacters || word > kLongestWord) {
+            if (!cut)
+                out += "…";
+            cut = true;
+            return;
+        }
+        cut = false;
+        ++characters;
+        appendUtf8(out, c);
+    });
+    return out;
+}
+
+} // namespace
+
+std::string errorSummary(std::string_view fileName, const std::vector<CourseError>& errors)
+{
+    const std::string name = visibleText(fileName);
+    std::string summary;
+    for (std::size_t i = 0; i < std::min(errors.size(), kShownFaults); ++i)
+        summary += shortened(name + ":" + errors[i].text()) + "\n";
+    if (errors.size() > kShownFaults) {
+        const std::string more = std::to_string(errors.size() - kShownFaults);
+        summary += "ほかに " + more + " 件の誤りがあります。 / and " + more
+            + (errors.size() - kShownFaults == 1 ? " more fault." : " more faults.") + "\n";
+    }
+    return summary;
+}
+
 std::string fineReport(std::string_view fileName, const ChapterText& text)
 {
     const std::string count = std::to_string(text.exercises.size());

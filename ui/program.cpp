@@ -44,7 +44,7 @@ namespace {
 std::optional<drill::LaidOutChapter> shownReading(drill::CourseReading reading, const std::string& name)
 {
     if (!reading.chapter)
-        showMessage(nullptr, text(drill::errorReport(name, reading.errors)),
+        showMessage(nullptr, text(drill::errorSummary(name, reading.errors)),
             QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
     return std::move(reading.chapter);
 }
