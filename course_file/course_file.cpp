@@ -347,7 +347,7 @@ public:
         unknownKeys(root, kChapterKeys);
         text.title = requiredString(root, "title", {});
         if (!text.title.empty())
-            fitsWindow(at(root.get("title")->source()), titleWidth(text.title, estimatedWidth), "title");
+            fitsWindow(at(root.get("title")->source()), titleWidth(text.title, fittingWidth), "title");
         if (const toml::node* chart = root.get("chart"))
             text.chart = chartLines(*chart);
 
@@ -489,7 +489,7 @@ private:
                     + std::to_string(kMaxChartLines) + ".");
         for (std::size_t i = 0; i < lines->size(); ++i)
             fitsWindow(
-                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], estimatedWidth), "chart");
+                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], fittingWidth), "chart");
         return std::move(*lines);
     }
 
@@ -499,7 +499,7 @@ private:
         unknownKeys(table, kExerciseKeys);
         text.prompt = requiredString(table, "prompt", "[[exercise]] ");
         if (!text.prompt.empty())
-            fitsWindow(at(table.get("prompt")->source()), promptWidth(text.prompt, estimatedWidth), "prompt");
+            fitsWindow(at(table.get("prompt")->source()), promptWidth(text.prompt, fittingWidth), "prompt");
         if (const toml::node* next = table.get("next_is_default")) {
             if (const std::optional<bool> value = next->value_exact<bool>())
                 text.nextIsDefault = *value;
@@ -554,7 +554,7 @@ private:
                     "too many boxes in row " + r + " (" + std::to_string(starts.size())
                         + "); a row has at most " + std::to_string(kMaxBoxesPerRow)
                         + (row == 1 ? ", move some to row = 2." : ", use fewer boxes."));
-            } else if (const int width = rowWidth(text, row, estimatedWidth); width > kMaxClientWidth) {
+            } else if (const int width = rowWidth(text, row, fittingWidth); width > kMaxClientWidth) {
                 fault(starts.front(),
                     r + "行目が画面に入りません（約 " + std::to_string(width) + " / "
                         + std::to_string(kMaxClientWidth)
@@ -590,6 +590,8 @@ private:
         }
         text.answer = requiredString(table, "answer", where);
         text.hint = requiredString(table, "hint", where);
+        if (!text.hint.empty())
+            fitsWindow(at(table.get("hint")->source()), messageLineWidth(text.hint, fittingWidth), "hint");
         if (const toml::node* choices = table.get("choices")) {
             if (std::optional<std::vector<std::string>> values = texts(*choices, "choices")) {
                 text.choices = std::move(*values);

@@ -175,13 +175,18 @@ INSTANTIATE_TEST_SUITE_P(HostileInput, FaultyFile,
         FaultCase{"SevenBoxesInRowTwo",
             "title = \"t\"\n" + exerciseBlock(1) + exerciseBlock(7, "I", 2).substr(exerciseBlock(0).size()),
             10 + 6 * 6, 1, "2行目のボックスが多すぎます（7 個）。一行に 6 個までです。ボックスを減らしてください。",
-            "too many boxes in row 2 (7); a row has at most 6, use fewer boxes."}),
+            "too many boxes in row 2 (7); a row has at most 6, use fewer boxes."},
+        // Judged by the designed face's own widths: "W" is nearly an em, not half of one.
+        FaultCase{"TitleOfSixtyW", replaced(kGood, "２．テスト", std::string(60, 'W')), 1, 9,
+            "「title」が長すぎて画面に入りません（約 23982 / 15000 twips）", "title is too long for the window"},
+        FaultCase{"HintOf450Characters", replaced(kGood, "主格です。", repeated("hint ", 90)), 8, 8,
+            "「hint」が長すぎて画面に入りません", "hint is too long for the window"}),
     [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 // Brackets, dots and quotes inside texts and comments nest nothing.
 TEST(CourseFile, DepthIsCountedOutsideTextsAndComments)
 {
-    const std::string deepLooking = "a" + repeated(".[{a", 40);
+    const std::string deepLooking = "a" + repeated(".[{a", 34);
     std::string file = replaced(kGood, "hint = \"主格です。\"", "hint = \"" + deepLooking + "\" # " + deepLooking);
     file = replaced(file, "hint = \"冠詞はつけません。\"", "hint = '''" + deepLooking + "''''' # '''");
     file = replaced(file, "title = \"２．テスト\"", "title = \"２．テスト\\\"\" # " + deepLooking);
@@ -189,6 +194,18 @@ TEST(CourseFile, DepthIsCountedOutsideTextsAndComments)
     ASSERT_TRUE(checked.ok()) << errorReport("file", checked.errors);
     EXPECT_EQ(checked.text.exercises[0].boxes[0].hint, deepLooking);
     EXPECT_EQ(checked.text.exercises[0].boxes[1].hint, deepLooking + "''");
+}
+
+// A window is as wide as the longest hint it shows, and a text that fits is not refused.
+TEST(CourseFile, AHintThatFitsWidensItsWindow)
+{
+    const std::string hint = repeated("ヒント", 19);
+    const CourseReading reading = readCourse(replaced(kGood, "主格です。", hint), &estimatedWidth);
+    ASSERT_TRUE(reading.chapter) << errorReport("file", reading.errors);
+    const int needs = messageLineWidth(hint, &estimatedWidth);
+    EXPECT_GT(needs, 10000);
+    EXPECT_GE(reading.chapter->chapter().exercise(1).clientWidth, needs);
+    EXPECT_TRUE(checkCourse(replaced(kGood, "２．テスト", std::string(36, 'W'))).ok());
 }
 
 // Only the characters that the reader moved aside for toml++ are moved back: one written as an
