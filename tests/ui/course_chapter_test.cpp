@@ -304,6 +304,25 @@ private slots:
         QVERIFY(m_messages[0].text.contains(QStringLiteral(":9:7: ")));
     }
 
+    // 300,000 levels of a dotted key and of a table header: the reader's sentence, not a stack
+    // overflow in the TOML parser.
+    void deepNestingGivesItsSentence_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("dotted key") << QStringLiteral("a") + QStringLiteral(".a").repeated(300000) + QStringLiteral(" = 1\n");
+        QTest::newRow("table header")
+            << QStringLiteral("[") + QStringLiteral("a.").repeated(300000) + QStringLiteral("a]\n");
+    }
+    void deepNestingGivesItsSentence()
+    {
+        QFETCH(QString, file);
+        const auto course = courseFile(file);
+        QVERIFY(!ui::openCourseFile(course->fileName()));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].text.contains(QStringLiteral("入れ子が深すぎます。")), qPrintable(m_messages[0].text));
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("nests too deeply")));
+    }
+
     // A file of 90,000 faults (800 KB) and one of a single fault quoting a key of 100,000 letters:
     // the real box shows at most the first ten, each cut short, and the count of the rest, and fits
     // the screen with its OK button on it.
