@@ -21,7 +21,7 @@ using drill::web::str;
 using emscripten::val;
 
 // Gives {text}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h),
-// or for a faulty file {errors}: every fault, one a line.
+// or for a faulty file {errors}: its first faults, one a line, and how many more it has.
 val checkChapter(const std::string& bytes, const std::string& fileName)
 {
     drill::CheckedCourse checked = drill::checkCourse(bytes);
@@ -31,7 +31,7 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
         // A copy: the view into this module's memory ends with the string.
         result.set("text", val::global("Uint8Array").new_(emscripten::typed_memory_view(words.size(), words.data())));
     } else
-        result.set("errors", drill::errorReport(fileName, checked.errors));
+        result.set("errors", drill::errorSummary(fileName, checked.errors));
     return result;
 }
 
@@ -154,14 +154,14 @@ val placeValue(const drill::FieldPlace& place, std::string_view text)
     return object;
 }
 
-// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, every
-// fault a line.
+// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, its
+// first faults a line each, and how many more it has.
 val readForm(const std::string& bytes, const std::string& fileName)
 {
     const drill::CheckedCourse checked = drill::checkCourse(bytes);
     val result = val::object();
     if (!checked.ok()) {
-        result.set("errors", drill::errorReport(fileName, checked.errors));
+        result.set("errors", drill::errorSummary(fileName, checked.errors));
         return result;
     }
     drill::FileComments comments = drill::commentsOf(bytes);

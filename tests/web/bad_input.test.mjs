@@ -2,6 +2,7 @@
 // press of 次へ, a module that does not load, a course file reader that does not load, files that
 // the reader cannot read to the end (nested too deeply) again and again, and a folder.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -119,7 +120,6 @@ test('files nested too deeply, chosen eight times and dropped once in one page, 
     await mkdir(path.join(folder, 'chapters.drill.toml'));
     const page = await site.newPage();
     await openDrill(site, page);
-    const said = new Set();
     const refusedOnce = async (what) => {
         const playing = { windows: await openWindows(page), title: await page.title() };
         await page.waitForFunction(() => document.getElementById('message').open, { timeout: 30_000 });
@@ -132,7 +132,6 @@ test('files nested too deeply, chosen eight times and dropped once in one page, 
         await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
         assert.equal(await shownMessage(page), null, what);
         assert.deepEqual({ windows: await openWindows(page), title: await page.title() }, playing, `${what}: the chapter played before goes on`);
-        said.add(shown.text);
         return shown.text;
     };
     const names = Object.keys(DEEP);
@@ -148,18 +147,17 @@ test('files nested too deeply, chosen eight times and dropped once in one page, 
         document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     }, DEEP[names[0]]);
     await refusedOnce('dropped');
-    assert.ok(said.size <= 2, [...said].join('\n'));
 
     // The first ten faults and a count of the rest, OK in view.
     await (await page.$('#chapter-file')).uploadFile(path.join(folder, 'many.drill.toml'));
     await page.waitForFunction(() => document.getElementById('message').open, { timeout: 30_000 });
     const many = await page.evaluate(() => ({
-        lines: document.getElementById('message-text').textContent.split('\n'),
+        lines: document.getElementById('message-text').textContent.trimEnd().split('\n'),
         okInView: document.getElementById('message-ok').getBoundingClientRect().bottom <= innerHeight,
     }));
     assert.equal(many.lines.length, 11);
     assert.match(many.lines[1], /^many\.drill\.toml:2:1: 「k0」というキーはありません/u);
-    assert.equal(many.lines[10], 'ほかにもエラーが 89,991 件あります（はじめの 10 件だけを示しています）。');
+    assert.equal(many.lines[10], 'ほかに 89991 件の誤りがあります。 / and 89991 more faults.');
     assert.ok(many.okInView);
     await answerMessage(page);
 
@@ -175,5 +173,40 @@ test('files nested too deeply, chosen eight times and dropped once in one page, 
         const text = await refusedOnce('a folder');
         assert.match(text, /「chapters\.drill\.toml」は中身を読めない.*フォルダー/u);
     }
+    await page.close();
+});
+
+// A call that fails inside the reader's module: a form whose title is a number makes the module's
+// own conversion throw through its frames, as a read that overflows the stack does, whatever the
+// reader's bound on nesting lets through.
+test('calls that fail inside the reader\'s module, again and again, each give one sentence, and a fresh module then reads right', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const outcome = await page.evaluate(async (text) => {
+        const { loadReader, ReadFailure } = await import('./reader.js');
+        const sentences = new Set();
+        const readers = new Set();
+        for (let round = 0; round < 8; ++round) {
+            const read = await loadReader();
+            readers.add(read);
+            try {
+                read.writeForm({ heading: [], title: 42, chart: [], exercises: [] });
+                return { thrown: 'nothing' };
+            } catch (error) {
+                if (!(error instanceof ReadFailure)) return { thrown: String(error) };
+                sentences.add(error.message);
+            }
+            if (!read.broken) return { thrown: 'a reader left in use' };
+        }
+        const fresh = await loadReader();
+        const reading = fresh.readChapter(new TextEncoder().encode(text), 'good', () => 100);
+        const count = reading.chapter?.exerciseCount();
+        reading.chapter?.delete();
+        return { sentences: [...sentences], readers: readers.size, fresh: !readers.has(fresh), count };
+    }, readFileSync(example, 'utf8'));
+    assert.equal(outcome.thrown, undefined, outcome.thrown);
+    assert.equal(outcome.sentences.length, 1);
+    assert.match(outcome.sentences[0], /^[^。]+。[^。]*$/u);
+    assert.deepEqual({ readers: outcome.readers, fresh: outcome.fresh, count: outcome.count }, { readers: 8, fresh: true, count: 6 });
     await page.close();
 });

@@ -24,26 +24,6 @@ export class ReadFailure extends Error {
   }
 }
 
-// A faulty file shows this many of its faults, and how many more it has: a file of tens of
-// thousands of faults is told in a moment, and its first faults are the ones to mend first.
-export const SHOWN_FAULTS = 10;
-
-// The reader's report, one fault a line, cut to its first SHOWN_FAULTS lines and a count of the rest.
-function shownFaults(report) {
-  let at = 0;
-  for (let line = 0; line < SHOWN_FAULTS; ++line) {
-    at = report.indexOf("\n", at) + 1;
-    if (at === 0) return report;
-  }
-  let rest = 0;
-  for (let next = at; next < report.length; ++rest) {
-    const end = report.indexOf("\n", next);
-    next = end < 0 ? report.length : end + 1;
-  }
-  if (rest === 0) return report;
-  return `${report.slice(0, at)}ほかにもエラーが ${rest.toLocaleString("ja-JP")} 件あります（はじめの ${SHOWN_FAULTS} 件だけを示しています）。`;
-}
-
 let loading = null;
 let failures = 0;
 
@@ -73,11 +53,11 @@ async function load() {
   };
   return {
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
-    // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: every fault,
-    // one a line.
+    // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
+    // faults, one a line, and how many more it has.
     readChapter: guarded((bytes, fileName, measure) => {
       const checked = reader.checkChapter(bytes, fileName);
-      return checked.errors ? { errors: shownFaults(checked.errors) } : { chapter: drill.layOutChapter(checked.text, measure) };
+      return checked.errors ? { errors: checked.errors } : { chapter: drill.layOutChapter(checked.text, measure) };
     }),
     // Reads a practice chapter and lays it out, so that a file chosen next is read by compiled
     // code; the learner is still choosing meanwhile.
@@ -85,10 +65,7 @@ async function load() {
       drill.layOutChapter(reader.practiceChapter().text, measure).delete();
     }),
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
-    readForm: guarded((bytes, fileName) => {
-      const reading = reader.readForm(bytes, fileName);
-      return reading.errors ? { errors: shownFaults(reading.errors) } : reading;
-    }),
+    readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
     writeForm: guarded((form) => reader.writeForm(form)),
     checkForm: guarded((form) => reader.checkForm(form)),
     // Whether a call has failed inside this instance: loadReader gives a fresh one.
