@@ -543,6 +543,14 @@ test('files nested too deeply, dropped again and again, each say so once; typing
     // And the reader still reads: a good file opens.
     await drop(page, 'chapter2.drill.toml', exampleText);
     await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    // A folder handed over as a file: Chromium reads it as one that cannot be read.
+    if (engine === 'chromium') {
+        await (await page.$('#open-file')).uploadFile(here);
+        await page.waitForFunction(() => document.getElementById('message').open);
+        assert.match(await page.$eval('#message-text', (e) => e.textContent), /「web」は中身を読めない.*フォルダー/u);
+        await page.keyboard.press('Enter');
+        assert.equal(await page.$eval('#f-title', (e) => e.value), '２．一般動詞を使った文');
+    }
     await page.close();
 });
 
