@@ -7,7 +7,7 @@
 import { allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
-import { ReadFailure, loadReader } from "./reader.js";
+import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
 import { buildScreen } from "./screens.js";
 import { measureText, showMessage } from "./toolkit.js";
 
@@ -682,7 +682,7 @@ function dropPreview() {
 // A file opened through the File System Access API comes with its handle: saving writes it again.
 async function openFile(file, handle = null, { folder = false } = {}) {
   const refuse = (text) => showMessage({ text, title: "教材ファイルを開けません", icon: ERROR_ICON });
-  const unreadable = `「${file.name}」は中身を読めないので、開けません（フォルダーではなく、教材ファイルを一つ選んでください）。`;
+  const unreadable = unreadableFile(file.name);
   if (folder) return refuse(unreadable);
   let bytes;
   try {

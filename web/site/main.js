@@ -11,13 +11,11 @@ import { ScreenHost } from "./host.js";
 import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
-import { ReadFailure, loadReader } from "./reader.js";
+import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
 const CANNOT_OPEN = "教材ファイルを開けません";
-const unreadable = (name) =>
-  `「${name}」は中身を読めないので、開けません（フォルダーではなく、教材ファイルを一つ選んでください）。`;
 // A reader that takes longer than this to arrive is said to be on its way, so that the page does
 // not look stuck; a quicker one shows nothing.
 const PATIENCE_MS = 500;
@@ -62,7 +60,7 @@ let choices = 0;
 async function openChapter(drill, file, { folder = false } = {}) {
   ++choices;
   const refuse = (text) => showMessage({ text, title: CANNOT_OPEN, icon: ERROR_ICON });
-  if (folder) return refuse(unreadable(file.name));
+  if (folder) return refuse(unreadableFile(file.name));
   let read;
   try {
     read = await reader();
@@ -74,8 +72,7 @@ async function openChapter(drill, file, { folder = false } = {}) {
   try {
     bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
   } catch {
-    // A folder, or a file gone or locked since it was chosen.
-    return refuse(unreadable(file.name));
+    return refuse(unreadableFile(file.name));
   }
   let reading;
   try {

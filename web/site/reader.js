@@ -15,6 +15,11 @@ const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかっ�
 export const READ_FAILED =
   "この教材ファイルは入れ子が深すぎるなど、このドリルが読み切れない形をしているので、開けません（ほかのファイルはそのまま開けます）。";
 
+// What a chosen or dropped file that cannot be read at all says: a folder, or a file gone or
+// locked since it was chosen.
+export const unreadableFile = (name) =>
+  `「${name}」は中身を読めないので、開けません（フォルダーではなく、教材ファイルを一つ選んでください）。`;
+
 // What a read that failed inside the module throws: its message is the sentence for the learner
 // or the teacher, the engine's own in its cause.
 export class ReadFailure extends Error {
