@@ -80,6 +80,7 @@ function spareStore() {
 async function store() {
   if (spare) return null;
   try {
+    // indexedDB.open itself may throw (a browser that refuses storage to the page).
     return await database();
   } catch (error) {
     console.warn("The drafts are kept outside IndexedDB:", error);
@@ -89,12 +90,7 @@ async function store() {
 }
 
 async function transact(mode, work, spareWork) {
-  let db;
-  try {
-    db = await store();
-  } catch {
-    db = null;
-  }
+  const db = await store();
   if (!db) return spareWork(spare);
   return new Promise((resolve, reject) => {
     const transaction = db.transaction(STORE, mode, { durability: "strict" });
