@@ -57,22 +57,29 @@ async function load() {
     }
   };
   return {
+    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
+    // by box are those she picked where the rule could not tell ("" elsewhere).
+    proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(line, roles)),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
     // faults, one a line, and how many more it has.
     readChapter: guarded((bytes, fileName, measure) => {
       const checked = reader.checkChapter(bytes, fileName);
-      return checked.errors ? { errors: checked.errors } : { chapter: drill.layOutChapter(checked.text, measure) };
+      return checked.errors
+        ? { errors: checked.errors }
+        : { chapter: drill.layOutChapter(checked.text, measure, checked.id) };
     }),
     // Reads a practice chapter and lays it out, so that a file chosen next is read by compiled
     // code; the learner is still choosing meanwhile.
     prepare: guarded((measure) => {
-      drill.layOutChapter(reader.practiceChapter().text, measure).delete();
+      drill.layOutChapter(reader.practiceChapter().text, measure, "").delete();
     }),
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
     readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
     writeForm: guarded((form) => reader.writeForm(form)),
     checkForm: guarded((form) => reader.checkForm(form)),
+    // A pasted result line read back: {line} or {error} (the README's result line).
+    readResultLine: guarded((text) => reader.readResultLine(text)),
     // Whether a call has failed inside this instance: loadReader gives a fresh one.
     get broken() {
       return broken !== null;
