@@ -162,4 +162,33 @@ TEST(ChapterLink, TellsALinkFromAFileAndNamesItShortly)
     EXPECT_EQ(drill::linkName("https://school.example/drill/#c1.eJyNkU1"), "https://school.example/drill/#c1.…");
 }
 
+// As a browser reads a pasted link: the scheme in any letter case, the white space and controls
+// around it dropped, the tabs and line breaks inside it too; a space inside stays and damages it.
+TEST(ChapterLink, ReadsAPastedLinkAsABrowserDoes)
+{
+    const std::string text = fileText("tests/links/one.drill.toml");
+    const std::string data = base64url(zlibOf(text));
+    const std::string pasted = " \t\r\nHTTPS://School.example/drill/#c1." + data.substr(0, 10) + "\r\n\t"
+        + data.substr(10) + " \n";
+    EXPECT_TRUE(drill::isLink(pasted));
+    EXPECT_EQ(drill::readChapterLink(pasted).bytes, text);
+    EXPECT_EQ(drill::linkName(pasted), "HTTPS://School.example/drill/#c1.…");
+    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + data.substr(0, 10) + " " + data.substr(10)).fault);
+
+    const std::vector<std::pair<std::string, drill::ChapterSource>> arguments = {
+        {"Http://x/#c1.", {true, "Http://x/#c1."}},
+        {"file:///tmp/a%20b.drill.toml", {false, "/tmp/a b.drill.toml"}},
+        {"FILE://localhost/tmp/a.drill.toml", {false, "/tmp/a.drill.toml"}},
+        {"file:/tmp/a.drill.toml", {false, "/tmp/a.drill.toml"}},
+        {"file://server/a.drill.toml", {false, "file://server/a.drill.toml"}}, // not on this computer
+        {"-reverse", {false, "-reverse"}},
+        {"https:relative", {false, "https:relative"}},
+    };
+    for (const auto& [argument, source] : arguments) {
+        const drill::ChapterSource read = drill::chapterSource(argument);
+        EXPECT_EQ(read.link, source.link) << argument;
+        EXPECT_EQ(read.text, source.text) << argument;
+    }
+}
+
 } // namespace
