@@ -191,13 +191,15 @@ function drop(page, name, text) {
     }, name, text);
 }
 
-test('a file dropped on the page opens in a draft of its own; a faulty one shows its faults and opens nothing', async () => {
+test('a file dropped on the page opens in a draft of its own; one that is not TOML shows its faults and opens nothing', async () => {
     const page = await site.newPage();
     await openEditor(page);
     await retype(page, 'f-title', 'そのままの下書き');
-    await drop(page, 'broken.drill.toml', exampleText.replace('role = "O"', 'role = "X"'));
+    await drop(page, 'broken.drill.toml', exampleText.replace('[[exercise]]', '[[exercise]'));
     await page.waitForFunction(() => document.getElementById('message').open);
-    assert.match(await page.$eval('#message-text', (e) => e.textContent), /^broken\.drill\.toml:\d+:\d+: 「role」の値 "X" は使えません/);
+    const line = exampleText.split('\n').indexOf('[[exercise]]') + 1;
+    assert.equal(await page.$eval('#message-text', (e) => e.textContent),
+        `「broken.drill.toml」\n${line} 行目：教材ファイルの書き方になっていないところがあります。この行を直してください。`);
     await page.keyboard.press('Enter');
     assert.equal(await page.$eval('#f-title', (e) => e.value), 'そのままの下書き');
     await drop(page, 'chapter2.drill.toml', `${exampleText}\n# a last word\n`);
@@ -208,18 +210,22 @@ test('a file dropped on the page opens in a draft of its own; a faulty one shows
     await page.close();
 });
 
+// A field left, as she leaves it: the focus on to the next control.
+async function leave(page) {
+    await page.keyboard.press('Tab');
+}
+
 // Each edit of the example, the field its fault is shown at, words of the fault, and the mend.
 const edits = [
-    { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: '「answer」の "plays!" が choices にありません',
+    { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: 'この正解が選択肢にありません。',
         edit: (page) => retype(page, 'f-e0-b1-answer', 'plays!'), mend: (page) => retype(page, 'f-e0-b1-answer', 'play') },
-    { what: 'an empty prompt', field: 'f-e2-prompt', words: '「prompt」が空です',
+    { what: 'an empty prompt', field: 'f-e2-prompt', words: '問題文を書いてください。',
         edit: (page) => retype(page, 'f-e2-prompt', ''), mend: (page) => retype(page, 'f-e2-prompt', '３．文です。') },
-    { what: 'a removed role', field: 'f-e0-b2-role', words: '「role」がありません',
+    { what: 'a removed role', field: 'f-e0-b2-role', words: '役割を選んでください。',
         edit: (page) => page.select('#f-e0-b2-role', ''), mend: (page) => page.select('#f-e0-b2-role', 'O') },
-    { what: 'an empty line among the choices', field: 'f-e1-b3-choices', words: '「choices」が空です',
-        edit: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Enter'); },
-        mend: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Delete'); } },
-    { what: 'a row of seven boxes', field: 'f-e0', words: '1行目のボックスが多すぎます（7 個）', block: true,
+    { what: 'an empty hint', field: 'f-e1-b3-hint', words: 'ヒントを書いてください。',
+        edit: (page) => retype(page, 'f-e1-b3-hint', ''), mend: (page) => retype(page, 'f-e1-b3-hint', '肯定文です。') },
+    { what: 'a row of seven boxes', field: 'f-e0', words: '1 行目のボックスが多すぎます。一行に 6 個までです。いくつかを 2 行目に移してください。', block: true,
         edit: async (page) => { for (let i = 0; i < 3; ++i) await page.click('#f-e0-b0-box-duplicate'); },
         mend: async (page) => {
             await page.focus('#undo');
@@ -233,6 +239,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
     for (const { what, field, words, edit, mend, block } of edits) {
         let before = await checkCount(page);
         await edit(page);
+        if (!block) await leave(page);
         await checkedSince(page, before);
         const faulty = await fieldState(page, field);
         if (block) assert.ok(faulty.blockError.includes(words), `${what}: ${faulty.blockError}`);
@@ -251,6 +258,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
 
         before = await checkCount(page);
         await mend(page);
+        if (!block) await leave(page);
         await checkedSince(page, before);
         await page.waitForFunction(() => document.getElementById('error-summary').hidden)
             .catch(async () => assert.fail(`${what} mended: ${await page.$eval('#error-list', (e) => e.textContent)}`));
@@ -259,22 +267,28 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         assert.equal(mended.blockError, '', `${what} mended`);
         assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーはありません。');
     }
-    // The field being typed in stays where it is on the screen when its message appears above it.
+    // A field being typed in shows no fault until she leaves it; back in it, the field stays where
+    // it is on the screen when its message above it goes.
     await page.focus('#f-e3-b1-answer');
-    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
-    const at = await top();
     let before = await checkCount(page);
     await page.keyboard.type('!');
     await checkedSince(page, before);
-    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, 'true');
-    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, null);
+    await leave(page);
+    await page.waitForFunction(() => document.getElementById('f-e3-b1-answer').getAttribute('aria-invalid') === 'true');
+    await page.focus('#f-e3-b1-answer');
+    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
+    const at = await top();
     before = await checkCount(page);
+    await page.keyboard.press('End');
     await page.keyboard.press('Backspace');
     await checkedSince(page, before);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, null);
     assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
 
     const [original, now] = await readForms(page, exampleText, await page.$eval('#file-text', (e) => e.textContent));
     now.form.exercises[2].prompt = original.form.exercises[2].prompt;
+    now.form.exercises[1].boxes[3].hint = original.form.exercises[1].boxes[3].hint;
     assert.deepEqual(now.form, original.form, 'every mend brought the chapter back');
     await page.close();
 });
@@ -396,8 +410,9 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     await page.click('#f-e1-exercise-remove');
     assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 5);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), third);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'undo');
-    await page.keyboard.press('Enter');
+    // The focus stays where her finger was: on the block that took the removed one's place.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e1-exercise-remove');
+    await page.click('#undo');
     assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 6);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), '２．彼は毎日英語を勉強します。');
     // Ctrl+Z outside a text field does the same.

@@ -6,6 +6,7 @@
 
 import { allDrafts, deleteDraft, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
+import { faultWords } from "./fault_words.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { buildScreen } from "./screens.js";
@@ -34,12 +35,22 @@ const fileText = document.getElementById("file-text");
 const statusLine = document.getElementById("status");
 const draftState = document.getElementById("draft-state");
 const undoButton = document.getElementById("undo");
+const redoButton = document.getElementById("redo");
 const shareSection = document.getElementById("share");
 
 let reader = null;
 let engine = null; // the drill's engine, which plays the preview
-let draft = null; // { id, form, focus }
-let undoStack = [];
+let draft = null; // { id, form, focus, caret }
+// The steps she can take back and bring back again: each the form before (in past) or after (in
+// future) one change, with the field the change was made in before and after it. One run of
+// typing in one field is one step: `run` is that field while it lasts.
+let past = [];
+let future = [];
+let run = null;
+// The fields whose faults are shown: those she has left, or all once she asks to save, play or
+// make a link.
+const left = new Set();
+let showAll = false;
 let checked = { faults: [], notes: [] };
 let lastFaultCount = -1;
 let preview = null; // { chapter, built, exercise }
@@ -66,9 +77,37 @@ function now(name, work) {
 let saves = 0;
 let saving = Promise.resolve();
 
+function draftRecord() {
+  const focused = document.activeElement;
+  if (focused?.id === draft.focus && isTextField(focused)) draft.caret = [focused.selectionStart, focused.selectionEnd];
+  return { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text: reader.writeForm(draft.form), focus: draft.focus, caret: draft.caret };
+}
+
+// A page hidden, reloaded or closed may not live to finish a write to IndexedDB: a copy of the
+// draft as it is goes into localStorage at once, and the next start takes it if it is newer.
+const KEPT = "drill-editor-kept";
+
+function keepNow() {
+  if (!draft) return;
+  try {
+    localStorage.setItem(KEPT, JSON.stringify(draftRecord()));
+  } catch {
+    // no room or no storage: the IndexedDB write is still on its way
+  }
+}
+
+function keptCopy() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(KEPT) ?? "null");
+    return kept && typeof kept.id === "string" && Array.isArray(kept.form?.exercises) ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
 function storeDraft() {
   if (!draft) return saving;
-  const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text: reader.writeForm(draft.form), focus: draft.focus };
+  const record = draftRecord();
   saving = putDraft(record).then(
     () => {
       draftState.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
@@ -89,19 +128,22 @@ function freshId() {
 
 const channel = "BroadcastChannel" in window ? new BroadcastChannel("drill-editor") : null;
 
-function openDraft(id, form, focus = null) {
+function openDraft(id, form, focus = null, caret = null) {
   if (draft) now("save", storeDraft);
-  draft = { id, form, focus };
-  undoStack = [];
-  undoButton.disabled = true;
+  draft = { id, form, focus, caret };
+  past = [];
+  future = [];
+  run = null;
+  left.clear();
+  showAll = false;
+  historyButtons();
   document.getElementById("other-tab").hidden = true;
   document.getElementById("comments-note").hidden = true;
   render();
   changed({ checkNow: true });
   storeDraft();
   channel?.postMessage({ kind: "open", id });
-  const field = focus && document.getElementById(focus);
-  if (field) field.focus();
+  focusAt({ focus, caret });
 }
 
 function startDraft(form) {
@@ -168,12 +210,13 @@ async function draftAction(id, action) {
   const record = id === draft.id ? { ...draft } : await getDraft(id);
   if (!record) return;
   const name = record.form.title || "（タイトルなし）";
-  if (action === "open") openDraft(id, record.form, record.focus);
+  if (action === "open") openDraft(id, record.form, record.focus, record.caret);
   else if (action === "duplicate") startDraft(structuredClone({ ...record.form, title: `${record.form.title}（コピー）` }));
   else if (action === "rename") {
     const title = await ask(`下書き「${name}」の新しいタイトル（title）を書いてください。`, { rename: record.form.title });
     if (title === null) return;
     if (id === draft.id) {
+      remember({ focus: "f-title" });
       edit(() => (draft.form.title = title));
       render();
     } else {
@@ -190,7 +233,7 @@ async function draftAction(id, action) {
     await deleteDraft(id);
     if (!draft) {
       const [other] = await allDrafts();
-      if (other) openDraft(other.id, other.form, other.focus);
+      if (other) openDraft(other.id, other.form, other.focus, other.caret);
       else startDraft(newForm());
     }
     await listDrafts();
@@ -249,6 +292,8 @@ function linesInput(lines, rows) {
 function select(options, value) {
   const list = element("select");
   for (const [text, optionValue] of options) list.add(new Option(text, optionValue));
+  // A value the file has and the list has not (a role the reader does not know) stays in view.
+  if (!options.some(([, optionValue]) => optionValue === String(value))) list.add(new Option(String(value), String(value)));
   list.value = String(value);
   return list;
 }
@@ -261,7 +306,7 @@ function boxBlock(box, e, b, count) {
   colourOn.dataset.e = String(e);
   colourOn.dataset.b = String(b);
   const colourChoice = element("label", { className: "colour-on" }, colourOn, "色をつける");
-  const colour = element("input", { type: "color", value: box.colour || "#ffffff", disabled: box.colour === "" });
+  const colour = element("input", { type: "color", value: box.colour || engine.roleColour(box.role) || "#ffffff" });
   const block = element(
     "fieldset",
     { className: "box" },
@@ -336,10 +381,9 @@ function holderOf(target) {
   return draft.form;
 }
 
+// A list's lines; blank lines among them are none of its entries.
 function linesOf(text) {
-  const lines = text === "" ? [] : text.split("\n");
-  if (lines.at(-1) === "") lines.pop();
-  return lines;
+  return text.split("\n").filter((line) => line.trim() !== "");
 }
 
 // A field's new value into the state. A box whose choices are still just its answer keeps them so.
@@ -348,10 +392,11 @@ function take(target) {
   const holder = holderOf(target);
   if (key === "colour-on") {
     const colour = target.closest(".field").querySelector('input[type="color"]');
-    colour.disabled = !target.checked;
+    if (target.checked && holder.colour === "") colour.value = engine.roleColour(holder.role) || colour.value;
     holder.colour = target.checked ? colour.value.toUpperCase() : "";
     return;
   }
+  if (key === "colour") document.getElementById(`${target.id}-on`).checked = true;
   const { prop, lines } = KEYS[key];
   if (key === "answer") {
     const before = holder.answer;
@@ -384,8 +429,7 @@ function changed({ checkNow = false } = {}) {
 // The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
 // errors would give a link that plays nothing: it is mended first.
 async function makeLink() {
-  now("check", check);
-  if (checked.faults.length) {
+  if (showEveryFault()) {
     statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
     return;
   }
@@ -407,25 +451,73 @@ function hideShare() {
   delete shareSection.dataset.text;
 }
 
-// A change of the form's structure, which 元に戻す takes back.
-function restructure(work, message) {
-  undoStack.push({ form: structuredClone(draft.form), message });
-  undoButton.disabled = false;
-  const focus = work();
+// ---- Undo and redo: every change is a step, one structural change or one run of typing.
+
+function historyButtons() {
+  undoButton.disabled = past.length === 0;
+  redoButton.disabled = future.length === 0;
+}
+
+function caretOf(field) {
+  return isTextField(field) ? [field.selectionStart, field.selectionEnd] : null;
+}
+
+// The form as it is, before the change about to be made at `before`: a step of its own. A new
+// change ends what redo could bring back.
+function remember(before, after = null) {
+  past.push({ form: structuredClone(draft.form), before, after });
+  future = [];
+  historyButtons();
+}
+
+// The focus on a field, the caret where it was; a field gone, its block.
+function focusAt({ focus, caret = null }) {
+  const field = focus && (document.getElementById(focus) ?? document.getElementById(focus.replace(/-b\d+-.*$|-[a-z_-]+$/, "")));
+  if (!field) return;
+  field.focus({ preventScroll: true });
+  field.scrollIntoView({ block: "nearest" });
+  if (caret && isTextField(field) && field.id === focus) field.setSelectionRange(...caret);
+}
+
+function restore(form, place, message) {
+  draft.form = form;
+  run = null;
+  historyButtons();
   render();
   changed({ checkNow: true });
-  if (message) statusLine.textContent = message;
-  document.getElementById(focus)?.focus();
+  focusAt(place);
+  statusLine.textContent = message;
 }
 
 function undo() {
-  const last = undoStack.pop();
-  if (!last) return;
-  draft.form = last.form;
-  undoButton.disabled = undoStack.length === 0;
+  const step = past.pop();
+  if (!step) return;
+  const focused = document.activeElement;
+  const after = step.after ?? { focus: step.before.focus, caret: focused?.id === step.before.focus ? caretOf(focused) : null };
+  future.push({ form: structuredClone(draft.form), before: step.before, after });
+  restore(step.form, step.before, "元に戻しました。");
+}
+
+function redo() {
+  const step = future.pop();
+  if (!step) return;
+  past.push({ form: structuredClone(draft.form), before: step.before, after: step.after });
+  restore(step.form, step.after, "やり直しました。");
+}
+
+// A change of the form's structure: a step of its own.
+function restructure(work, message, pressed) {
+  run = null;
+  const step = { focus: pressed };
+  remember(step);
+  // A change of a block shows the faults of that block at once.
+  left.add(pressed);
+  const focus = work();
+  past.at(-1).after = { focus };
   render();
   changed({ checkNow: true });
-  statusLine.textContent = "元に戻しました。";
+  if (message) statusLine.textContent = message;
+  focusAt({ focus });
 }
 
 function moved(list, from, to) {
@@ -449,7 +541,8 @@ const ACTIONS = {
   },
   "exercise-remove": (e) => {
     draft.form.exercises.splice(e, 1);
-    return "undo";
+    const count = draft.form.exercises.length;
+    return count === 1 ? fieldId(0, -1, "exercise-duplicate") : fieldId(Math.min(e, count - 1), -1, "exercise-remove");
   },
   "box-add": (e) => {
     const boxes = draft.form.exercises[e].boxes;
@@ -471,8 +564,9 @@ const ACTIONS = {
     return fieldId(e, b + 1, "role");
   },
   "box-remove": (e, b) => {
-    draft.form.exercises[e].boxes.splice(b, 1);
-    return "undo";
+    const boxes = draft.form.exercises[e].boxes;
+    boxes.splice(b, 1);
+    return boxes.length ? fieldId(e, Math.min(b, boxes.length - 1), "box-remove") : fieldId(e, -1, "box-add");
   },
 };
 
@@ -488,6 +582,9 @@ let checks = 0;
 
 function check() {
   checked = reader.checkForm(draft.form);
+  // A field mended while she types in it shows no new fault until she leaves it again.
+  const focused = document.activeElement;
+  if (left.has(focused?.id) && !checked.faults.some((fault) => targetOf(fault) === focused)) left.delete(focused.id);
   document.documentElement.dataset.checks = String(++checks);
   fileText.textContent = checked.text;
   showChecked();
@@ -508,6 +605,28 @@ function showChecked() {
   if (focused) window.scrollBy(0, focused.getBoundingClientRect().top - before);
 }
 
+// A fault shows at a field she has left, at a block in which she has left a field, or everywhere
+// once she has asked for the whole chapter.
+function shown(target) {
+  if (showAll || left.has(target.id)) return true;
+  if (target.tagName !== "FIELDSET") return false;
+  for (const id of left) if (id.startsWith(`${target.id}-`)) return true;
+  return false;
+}
+
+// Every fault shown, and the summary given the focus: what she meets when she asks to save, play
+// or make a link of a chapter with faults.
+function showEveryFault() {
+  now("check", check);
+  showAll = true;
+  showChecked();
+  if (!checked.faults.length) return false;
+  const summary = document.getElementById("error-summary");
+  summary.scrollIntoView({ block: "start" });
+  summary.focus({ preventScroll: true });
+  return true;
+}
+
 function showMessages() {
   for (const old of formElement.querySelectorAll(".error-message, .note-message")) old.remove();
   for (const old of formElement.querySelectorAll("[aria-invalid], [aria-describedby]")) {
@@ -518,15 +637,24 @@ function showMessages() {
 
   const messages = new Map(); // target → { errors, notes }
   const entries = [];
+  const waiting = new Set(); // the places of faults not shown yet
   for (const [kind, list] of [["errors", checked.faults], ["notes", checked.notes]]) {
     for (const item of list) {
       const target = targetOf(item);
       if (!target) continue;
+      if (kind === "errors" && !shown(target)) {
+        waiting.add(target);
+        continue;
+      }
+      const text = kind === "errors" ? faultWords(item) : item.text;
       if (!messages.has(target)) messages.set(target, { errors: [], notes: [] });
-      messages.get(target)[kind].push(item.text);
-      if (kind === "errors") entries.push({ target, text: item.text });
+      messages.get(target)[kind].push(text);
+      if (kind === "errors") entries.push({ target, text });
     }
   }
+  const remaining = document.getElementById("remaining");
+  remaining.textContent = waiting.size ? `あと ${waiting.size} か所を書くと、ドリルで使えます。` : "";
+  remaining.hidden = waiting.size === 0;
   for (const [target, { errors, notes }] of messages) {
     const block = target.tagName === "FIELDSET";
     const described = [];
@@ -632,8 +760,9 @@ function dropPreview() {
 async function openFile(file, handle = null) {
   const bytes = new Uint8Array(await file.slice(0, reader.maxCourseFileBytes() + 1).arrayBuffer());
   const reading = reader.readForm(bytes, file.name);
-  if (reading.errors) {
-    await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
+  if (!reading.form) {
+    const lines = reading.faults.map((fault) => `${fault.line} 行目：${faultWords(fault)}`);
+    await showMessage({ text: `「${file.name}」\n${lines.join("\n")}`, title: "教材ファイルを開けません", icon: ERROR_ICON });
     return;
   }
   startDraft(reading.form);
@@ -646,6 +775,8 @@ async function openFile(file, handle = null) {
       : "";
   note.hidden = note.textContent === "";
   statusLine.textContent = `「${file.name}」を開きました。`;
+  // A file saved unfinished opens with its faults at their fields.
+  if (reading.faults.length) showEveryFault();
 }
 
 function fileName() {
@@ -654,6 +785,7 @@ function fileName() {
 
 async function saveFile() {
   const text = reader.writeForm(draft.form);
+  showEveryFault();
   const faults = checked.faults.length;
   if ("showSaveFilePicker" in window) {
     try {
@@ -676,13 +808,15 @@ async function saveFile() {
     setTimeout(() => URL.revokeObjectURL(link.href), 10_000);
     statusLine.textContent = `「${fileName()}」としてダウンロードしました。`;
   }
-  if (faults) statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。`;
+  if (faults) {
+    statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。続きはこのファイルを開いて書けます。`;
+    document.getElementById("error-summary").focus({ preventScroll: true });
+  }
 }
 
 async function play() {
-  now("check", check);
-  if (checked.faults.length) {
-    await showMessage({ text: `エラーが ${checked.faults.length} 件あります。直してから試してください。`, title: "はじめから試す", icon: ERROR_ICON });
+  if (showEveryFault()) {
+    statusLine.textContent = `エラーが ${checked.faults.length} 件あります。直してから試してください。`;
     return;
   }
   now("save", storeDraft);
@@ -691,32 +825,91 @@ async function play() {
 
 // ---- Wiring.
 
+// Full-width letters, digits and spaces (the input method left in 全角) made half-width: one step.
+function halfWidth(field) {
+  if (!field) return;
+  caretBefore = caretOf(field);
+  field.value = field.value.replace(/[\uFF01-\uFF5E]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0)).replace(/\u3000/g, " ");
+  edited(field);
+  run = null;
+  now("check", check);
+  field.focus();
+}
+
 function isTextField(target) {
   return target instanceof HTMLTextAreaElement || (target instanceof HTMLInputElement && target.type === "text");
 }
 
+// Where the caret was before the text about to come in: where an undo of the run puts it back.
+let caretBefore = null;
+
+// A change made in a field, a step of its own unless it goes on typing in the same field (a text,
+// or a colour dragged through the picker).
+function edited(target) {
+  const runs = isTextField(target) || target.type === "color";
+  if (!runs || run !== target.id) remember({ focus: target.id, caret: caretBefore });
+  run = runs ? target.id : null;
+  edit(() => take(target));
+}
+
+// A phrase loses the spaces at either end as she leaves its field: a space she cannot see is no
+// part of an answer.
+function trimmed(target) {
+  const key = target.dataset.key;
+  if (key !== "answer" && key !== "choices") return;
+  const value = key === "choices" ? linesOf(target.value).map((line) => line.trim()).join("\n") : target.value.trim();
+  if (value === target.value) return;
+  target.value = value;
+  edited(target);
+}
+
 function wire() {
+  formElement.addEventListener("beforeinput", (event) => {
+    // The browser's own undo and redo (a menu, a gesture) are the editor's.
+    if (event.inputType === "historyUndo" || event.inputType === "historyRedo") {
+      event.preventDefault();
+      (event.inputType === "historyUndo" ? undo : redo)();
+      return;
+    }
+    caretBefore = caretOf(event.target);
+  });
   formElement.addEventListener("input", (event) => {
     if (event.isComposing || !event.target.dataset.key) return;
-    edit(() => take(event.target));
+    edited(event.target);
   });
   formElement.addEventListener("compositionend", (event) => {
-    if (event.target.dataset.key) edit(() => take(event.target));
+    if (event.target.dataset.key) edited(event.target);
   });
-  // A list, box or colour chosen is a whole change: checked at once.
+  formElement.addEventListener("focusout", (event) => {
+    const target = event.target;
+    if (!target.dataset?.key) return;
+    trimmed(target);
+    run = null;
+    left.add(target.id);
+    later("check", 0, check);
+  });
+  // A list, box or colour chosen is a whole change: checked at once, its fault shown.
   formElement.addEventListener("change", (event) => {
-    if (event.target.dataset.key && !isTextField(event.target)) now("check", check);
+    if (!event.target.dataset.key || isTextField(event.target)) return;
+    left.add(event.target.id);
+    now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;
     const { action, e, b } = target.dataset;
-    restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)));
+    if (action === "half-width") {
+      halfWidth(document.getElementById(target.dataset.field));
+      return;
+    }
+    restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)), target.id);
   });
   document.addEventListener("focusin", (event) => {
     if (!draft || !formElement.contains(event.target) || !event.target.id) return;
     draft.focus = event.target.id;
+    // A field without a fault that she comes back to shows none while she types in it again.
+    if (event.target.getAttribute("aria-invalid") !== "true") left.delete(event.target.id);
     saveSoon();
     if (preview) showPreview();
   });
@@ -728,15 +921,18 @@ function wire() {
     target?.scrollIntoView({ block: "center" });
     target?.focus();
   });
+  // Ctrl+Z takes a step back, Ctrl+Shift+Z and Ctrl+Y bring it back, in a field or not.
   document.addEventListener("keydown", (event) => {
-    if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z" && !isTextField(event.target)) {
-      if (document.querySelector("dialog[open]")) return;
-      event.preventDefault();
-      undo();
-    }
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.isComposing) return;
+    const key = event.key.toLowerCase();
+    const action = key === "z" ? (event.shiftKey ? redo : undo) : key === "y" && !event.shiftKey ? redo : null;
+    if (!action || document.querySelector("dialog[open]")) return;
+    event.preventDefault();
+    action();
   });
   new ResizeObserver(() => preview?.built?.screen.fit()).observe(document.getElementById("preview-desk"));
   undoButton.addEventListener("click", undo);
+  redoButton.addEventListener("click", redo);
   document.getElementById("new-draft").addEventListener("click", () => startDraft(newForm()));
   document.getElementById("save-file").addEventListener("click", saveFile);
   document.getElementById("play").addEventListener("click", play);
@@ -769,9 +965,9 @@ function wire() {
     if (file) await openFile(file);
   });
   // A tab that is hidden, closed or killed a moment later keeps what was typed up to now.
-  addEventListener("pagehide", () => now("save", storeDraft));
+  addEventListener("pagehide", () => (keepNow(), now("save", storeDraft)));
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") now("save", storeDraft);
+    if (document.visibilityState === "hidden") keepNow(), now("save", storeDraft);
   });
   // Another tab that opens or writes this draft: say so rather than overwrite each other silently.
   channel?.addEventListener("message", ({ data }) => {
@@ -794,7 +990,11 @@ if (reader) {
   wire();
   navigator.storage?.persist?.().catch(() => {});
   const [last] = await allDrafts().catch(() => []);
-  if (last) openDraft(last.id, last.form, last.focus);
+  // The copy kept as the page was hidden, when it is newer than what IndexedDB holds of it.
+  const kept = keptCopy();
+  const stored = kept && (kept.id === last?.id ? last : await getDraft(kept.id).catch(() => null));
+  const newest = kept && (!stored || kept.time > stored.time) ? kept : last;
+  if (newest) openDraft(newest.id, newest.form, newest.focus, newest.caret);
   else startDraft(newForm());
   document.documentElement.dataset.ready = "true";
 }

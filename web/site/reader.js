@@ -36,6 +36,7 @@ async function load() {
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
     checkForm: (form) => reader.checkForm(form),
+    faultKinds: () => reader.faultKinds(),
   };
 }
 
