@@ -527,3 +527,78 @@ test('the editor works offline after the first visit and plays a draft from its 
     await page.setOfflineMode(false);
     await page.close();
 });
+
+// Each step of the table, made and then undone and redone in turn: the file's text after each is
+// the text before or after the step, and the focus is on the field it changed (undone) and on
+// where the step left it (redone).
+const steps = [
+    { what: 'typing in the title', field: 'f-title', make: (page) => typeAt(page, 'f-title', '３．be動詞') },
+    { what: 'typing in a prompt', field: 'f-e0-prompt', make: (page) => typeAt(page, 'f-e0-prompt', '１．私は学生です。') },
+    { what: 'typing in an answer', field: 'f-e0-b0-answer', make: (page) => typeAt(page, 'f-e0-b0-answer', 'I') },
+    { what: 'adding a box', field: 'f-e0-box-add', redone: 'f-e0-b4-role', make: (page) => page.click('#f-e0-box-add') },
+    { what: 'moving a box', field: 'f-e0-b0-box-down', redone: 'f-e0-b1-box-down', make: (page) => page.click('#f-e0-b0-box-down') },
+    { what: 'removing a box', field: 'f-e0-b2-box-remove', make: (page) => page.click('#f-e0-b2-box-remove') },
+    { what: 'a colour', field: 'f-e0-b1-colour-on', make: (page) => page.click('#f-e0-b1-colour-on') },
+];
+
+async function typeAt(page, id, text) {
+    await page.focus(`#${id}`);
+    await page.keyboard.type(text);
+}
+
+const shown = (page) => page.$eval('#file-text', (e) => e.textContent);
+
+async function press(page, ...keys) {
+    for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+    await page.keyboard.press(keys.at(-1));
+    for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+}
+
+test('every step undone and redone in turn, the file as it was after each, no typing lost', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const texts = [await shown(page)];
+    for (const { what, make } of steps) {
+        await make(page);
+        texts.push(await shown(page));
+        assert.notEqual(texts.at(-1), texts.at(-2), `${what} changed the file`);
+    }
+    // Back to the start, each step by Ctrl+Z, and forward again by Ctrl+Shift+Z and Ctrl+Y in turn.
+    for (let i = steps.length - 1; i >= 0; --i) {
+        await press(page, 'Control', 'z');
+        assert.equal(await shown(page), texts[i], `${steps[i].what} undone`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), steps[i].field, `${steps[i].what} undone`);
+    }
+    assert.equal(await page.$eval('#undo', (b) => b.disabled), true);
+    for (const [i, { what, field, redone = field }] of steps.entries()) {
+        await (i % 2 ? press(page, 'Control', 'y') : press(page, 'Control', 'Shift', 'z'));
+        assert.equal(await shown(page), texts[i + 1], `${what} redone`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), redone, `${what} redone`);
+    }
+    // Ticked first, a box's colour starts from its role's own (box 2 is then the S box).
+    assert.match(texts.at(-1), /colour = "#FF80FF"/);
+    assert.equal(await page.$eval('#redo', (b) => b.disabled), true);
+    // The caret comes back where it was in the field: typing in the middle, undone, redone.
+    await page.focus('#f-e0-prompt');
+    await page.$eval('#f-e0-prompt', (e) => e.setSelectionRange(2, 2));
+    await page.keyboard.type('あ');
+    await page.click('#undo');
+    assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]), ['１．私は学生です。', true, 2]);
+    await page.click('#redo');
+    assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]), ['１．あ私は学生です。', true, 3]);
+    // Two undos, then a new change: the redo is gone, and what was typed before stays.
+    await press(page, 'Control', 'z');
+    await press(page, 'Control', 'z');
+    await typeAt(page, 'f-e0-b3-hint', '肯定文');
+    assert.equal(await page.$eval('#redo', (b) => b.disabled), true);
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '３．be動詞');
+    assert.equal(await page.$eval('#f-e0-prompt', (e) => e.value), '１．私は学生です。');
+    // A colour picked ticks its box.
+    await page.$eval('#f-e0-b0-colour', (e) => {
+        e.value = '#123456';
+        e.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await page.$eval('#f-e0-b0-colour-on', (e) => e.checked), true);
+    assert.match(await shown(page), /colour = "#123456"/);
+    await page.close();
+});

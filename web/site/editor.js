@@ -492,9 +492,7 @@ function restore(form, place, message) {
 function undo() {
   const step = past.pop();
   if (!step) return;
-  const focused = document.activeElement;
-  const after = step.after ?? { focus: step.before.focus, caret: focused?.id === step.before.focus ? caretOf(focused) : null };
-  future.push({ form: structuredClone(draft.form), before: step.before, after });
+  future.push({ form: structuredClone(draft.form), before: step.before, after: step.after });
   restore(step.form, step.before, "元に戻しました。");
 }
 
@@ -683,13 +681,19 @@ function showMessages() {
   const summary = document.getElementById("error-summary");
   summary.hidden = entries.length === 0;
   document.getElementById("error-summary-title").textContent = `エラーが ${entries.length} 件あります`;
-  document.getElementById("error-list").replaceChildren(
-    ...entries.map(({ target, text }) => {
-      const link = element("a", { href: `#${target.id}`, textContent: `${placeName(target)}：${text}` });
-      link.dataset.target = target.id;
-      return element("li", {}, link);
-    }),
-  );
+  // A list that says what it said stays as it is: a link being pressed is not taken away under
+  // her finger.
+  const list = document.getElementById("error-list");
+  const links = entries.map(({ target, text }) => {
+    const link = element("a", { href: `#${target.id}`, textContent: `${placeName(target)}：${text}` });
+    link.dataset.target = target.id;
+    return element("li", {}, link);
+  });
+  const said = links.map((item) => `${item.firstChild.dataset.target} ${item.textContent}`).join("\n");
+  if (list.dataset.said !== said) {
+    list.replaceChildren(...links);
+    list.dataset.said = said;
+  }
   if (entries.length !== lastFaultCount) {
     lastFaultCount = entries.length;
     document.getElementById("announce").textContent = entries.length
@@ -850,6 +854,7 @@ function edited(target) {
   if (!runs || run !== target.id) remember({ focus: target.id, caret: caretBefore });
   run = runs ? target.id : null;
   edit(() => take(target));
+  past.at(-1).after = { focus: target.id, caret: caretOf(target) };
 }
 
 // A phrase loses the spaces at either end as she leaves its field: a space she cannot see is no
