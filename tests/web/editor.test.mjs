@@ -602,3 +602,101 @@ test('every step undone and redone in turn, the file as it was after each, no ty
     assert.match(await shown(page), /colour = "#123456"/);
     await page.close();
 });
+
+test('an empty draft shows no fault until a field is left or save is pressed, then the summary has the focus', async () => {
+    const page = await savingPage();
+    await openEditor(page);
+    const faults = () => page.$$eval('[aria-invalid="true"], .error-message', (all) => all.length);
+    assert.equal(await faults(), 0);
+    assert.equal(await page.$eval('#error-summary', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#remaining', (e) => e.textContent), 'あと 14 か所を書くと、ドリルで使えます。');
+    // Typing in a field and emptying it again shows nothing while she is in it; leaving it does.
+    await page.focus('#f-title');
+    await page.keyboard.type('x');
+    await page.keyboard.press('Backspace');
+    const before = await checkCount(page);
+    await page.$eval('#f-title', (e) => e.dispatchEvent(new Event('input', { bubbles: true })));
+    await checkedSince(page, before);
+    assert.equal(await faults(), 0);
+    await leave(page);
+    await page.waitForFunction(() => document.getElementById('f-title').getAttribute('aria-invalid') === 'true');
+    assert.equal((await fieldState(page, 'f-title')).described, 'エラー：タイトルを書いてください。');
+    assert.equal(await page.$eval('#remaining', (e) => e.textContent), 'あと 13 か所を書くと、ドリルで使えます。');
+    // Save asks for the whole chapter: every fault, and the summary takes the focus.
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'error-summary');
+    assert.equal(await page.$eval('#error-summary-title', (e) => e.textContent), 'エラーが 14 件あります');
+    assert.equal(await page.$eval('#remaining', (e) => e.hidden), true);
+    assert.deepEqual((await page.$$eval('#error-list a', (links) => links.map((a) => a.textContent))).slice(0, 3),
+        ['タイトル（title）：タイトルを書いてください。', '練習問題 1 問題文（prompt）：問題文を書いてください。', '練習問題 1 ボックス 1 正解（answer）：正解を書いてください。']);
+    await page.close();
+});
+
+test('the words for every kind of fault the reader reports, without the file\'s keys or units', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const said = await page.evaluate(async () => {
+        const { loadReader } = await import('./reader.js');
+        const { FAULT_WORDS, faultWords } = await import('./fault_words.js');
+        const kinds = (await loadReader()).faultKinds();
+        const keys = ['title', 'chart', 'prompt', 'role', 'answer', 'choices', 'hint', 'row', 'colour'];
+        return {
+            kinds,
+            unknown: Object.keys(FAULT_WORDS).filter((kind) => !kinds.includes(kind)),
+            words: kinds.flatMap((kind) => keys.map((key) => [kind, key, FAULT_WORDS[kind]
+                ? faultWords({ kind, key, measure: 21120, limit: 15000, row: 1, text: '' }) : null])),
+        };
+    });
+    assert.ok(said.kinds.length >= 20, said.kinds.join());
+    assert.deepEqual(said.unknown, []);
+    for (const [kind, key, words] of said.words) {
+        assert.ok(words, `no words for ${kind}`);
+        assert.doesNotMatch(words, /twips|[a-z_]{3,}|「[^」]*[a-z]/, `${kind} at ${key}: ${words}`);
+    }
+    assert.ok(said.words.some(([kind, , words]) => kind === 'row-too-wide'
+        && words === 'ウィンドウの幅を約 4 割こえています。語句を短くするか、ボックスを 2 行目に移してください。'));
+    await page.close();
+});
+
+test('a file saved with faults opens again with the same faults at the same fields', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    await retype(page, 'f-e0-b1-answer', 'plays!');
+    await retype(page, 'f-e2-prompt', '');
+    await page.select('#f-e1-b0-role', '');
+    for (let b = await page.$$eval('#f-e3 fieldset.box', (all) => all.length); b > 0; --b) await page.click('#f-e3-b0-box-remove');
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const summary = () => page.$$eval('#error-list a', (links) => links.map((a) => [a.dataset.target, a.textContent]));
+    const faults = await summary();
+    assert.deepEqual(faults.map(([target]) => target), ['f-e0-b1-answer', 'f-e1-b0-role', 'f-e2-prompt', 'f-e3']);
+    const [written] = await page.evaluate(() => globalThis.saved.written);
+    await openEditor(page);
+    await drop(page, 'unfinished.drill.toml', written);
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('unfinished'));
+    assert.deepEqual(await summary(), faults);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'error-summary');
+    assert.equal((await fieldState(page, 'f-e0-b1-answer')).described, 'エラー：この正解が選択肢にありません。');
+    assert.equal(await page.$eval('#f-e0-b1-answer', (e) => e.value), 'plays!');
+    assert.equal(await page.$eval('#file-text', (e) => e.textContent), written);
+    await page.close();
+});
+
+// A keystroke and at once a reload (the tab closed, the browser gone) a moment later.
+for (const delay of [0, 100]) {
+    test(`a keystroke followed by a reload ${delay} ms later is there after it, the caret where it was`, async () => {
+        const page = await site.newPage();
+        await openEditor(page);
+        await retype(page, 'f-e0-prompt', '私は学生です。');
+        await draftStored(page, '私は学生です。');
+        await page.$eval('#f-e0-prompt', (e) => e.setSelectionRange(2, 2));
+        await page.keyboard.type('、');
+        if (delay) await new Promise((done) => setTimeout(done, delay));
+        await page.reload();
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]),
+            ['私は、学生です。', true, 3]);
+        await page.close();
+    });
+}
