@@ -1,6 +1,7 @@
 #include "course_file/course_writer.h"
 
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -131,6 +132,39 @@ TEST_P(FaultPlace, IsTheFieldThatCausedIt)
         << placed[0].error.text();
     EXPECT_NE(placed[0].error.japanese.find(GetParam().japanese), std::string::npos)
         << placed[0].error.japanese;
+    // The kind a front end words the fault by.
+    static const std::map<std::string_view, FaultKind> kinds = {{"AnswerNotAmongChoices", FaultKind::AnswerNotAmongChoices},
+        {"EmptyPrompt", FaultKind::EmptyText}, {"SevenBoxesInARow", FaultKind::TooManyBoxesInRow},
+        {"RemovedRole", FaultKind::MissingKey}, {"UnknownRole", FaultKind::UnknownRole},
+        {"EmptyTitle", FaultKind::EmptyText}, {"EmptyChartLine", FaultKind::EmptyText},
+        {"NineChartLines", FaultKind::TooManyChartLines}, {"LineBreakInAHint", FaultKind::NotOneLine},
+        {"NoChoices", FaultKind::EmptyList}, {"EmptyChoice", FaultKind::EmptyText},
+        {"BadColour", FaultKind::NotAColour}, {"RowTwoOnly", FaultKind::NoBoxInFirstRow},
+        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide},
+        {"ReservedCharacterInTheSecondExercise", FaultKind::ReservedCharacter}};
+    EXPECT_EQ(faultKindName(placed[0].error.kind), faultKindName(kinds.at(GetParam().name)));
+    // The file written with its fault opens again as the same form, but for a character the reader
+    // keeps for itself, which it refuses as it refuses a file that is not UTF-8 TOML.
+    const FormReading again = readForm(written.text);
+    EXPECT_EQ(again.errors.size(), 1u);
+    if (placed[0].error.kind == FaultKind::ReservedCharacter)
+        EXPECT_FALSE(again.form);
+    else
+        EXPECT_EQ(again.form, form) << written.text;
+}
+
+TEST(CourseWriter, RefusesAsAFormOnlyWhatIsNotUtf8Toml)
+{
+    for (const std::string_view bytes : {"title = \"x\"\n[[exercise]\n", "title = \"\xFF\"\n", ""})
+        EXPECT_FALSE(readForm(bytes).form) << bytes;
+    const FormReading partial = readForm("title = 3\n[[exercise]]\nprompt = \"p\"\nextra = 1\n[[exercise.box]]\nrow = 5\n");
+    ASSERT_TRUE(partial.form);
+    EXPECT_EQ(partial.form->title, "");
+    ASSERT_EQ(partial.form->exercises.size(), 1u);
+    EXPECT_EQ(partial.form->exercises[0].prompt, "p");
+    ASSERT_EQ(partial.form->exercises[0].boxes.size(), 1u);
+    EXPECT_EQ(partial.form->exercises[0].boxes[0].row, 5);
+    EXPECT_GE(partial.errors.size(), 5u);
 }
 
 CourseForm& withBoxes(CourseForm& form, int count)
