@@ -82,10 +82,12 @@ struct PlacedError {
 
 std::vector<PlacedError> placedErrors(const WrittenCourse& written, const std::vector<CourseError>& errors);
 
-// Advice that is not a fault: a field that makes a weak exercise.
+// Advice that is not a fault: a field that makes a weak exercise, or one that is likely to be a
+// slip (a phrase twice, full-width letters in English, a choice that will not fit beside others).
 struct FormNote {
     FieldPlace field;
     std::string japanese;
+    std::string_view kind = {}; // "full-width": the front end may offer to make it half-width
 };
 
 std::vector<FormNote> formNotes(const CourseForm& form);

@@ -213,7 +213,9 @@ val checkForm(const val& form)
                 return faultValue(placed.error, placeValue(placed.field, placed.error.japanese));
             }));
     result.set("notes", arrayOf(drill::formNotes(course), [](const drill::FormNote& note) {
-        return placeValue(note.field, note.japanese);
+        val value = placeValue(note.field, note.japanese);
+        value.set("kind", str(note.kind));
+        return value;
     }));
     return result;
 }

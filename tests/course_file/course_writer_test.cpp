@@ -236,4 +236,36 @@ TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)
     EXPECT_TRUE(checkCourse(writeCourse(form).text).ok());
 }
 
+struct NoteCase {
+    const char* name;
+    void (*edit)(BoxForm&);
+    FieldPlace field; // of the one note, in box 1 of exercise 1
+    std::string japanese;
+    std::string_view kind = {};
+};
+
+class SlipNote : public testing::TestWithParam<NoteCase> { };
+
+TEST_P(SlipNote, IsAtTheFieldOfTheSlip)
+{
+    CourseForm form = goodForm();
+    GetParam().edit(form.exercises[0].boxes[0]);
+    const std::vector<FormNote> notes = formNotes(form);
+    ASSERT_EQ(notes.size(), 1u) << (notes.empty() ? "" : notes[0].japanese);
+    EXPECT_EQ(notes[0].field, GetParam().field);
+    EXPECT_NE(notes[0].japanese.find(GetParam().japanese), std::string::npos) << notes[0].japanese;
+    EXPECT_EQ(notes[0].kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseWriter, SlipNote,
+    testing::Values(NoteCase{"ATwiceChoice", [](BoxForm& b) { b.choices = {"My", "I", "My", "My"}; }, {0, 0, "choices"},
+                        "選択肢「My」が二度あります"},
+        NoteCase{"FullWidthAnswer", [](BoxForm& b) { b.answer = "Ｉ", b.choices = {"My", "I"}; }, {0, 0, "answer"},
+            "全角", "full-width"},
+        NoteCase{"FullWidthSpaceInAChoice", [](BoxForm& b) { b.choices = {"do\u3000not", "I"}; }, {0, 0, "choices"},
+            "全角", "full-width"},
+        NoteCase{"AChoiceTakingMostOfTheWindow", [](BoxForm& b) { b.choices = {std::string(60, 'W'), "I"}; },
+            {0, 0, "choices"}, "ウィンドウの幅の約 "}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace

@@ -700,3 +700,36 @@ for (const delay of [0, 100]) {
         await page.close();
     });
 }
+
+// The small slips, each on one box of a fresh draft: what she types, what the field then holds
+// once she has left it, and the note at the field.
+const slips = [
+    { what: 'a phrase twice among the choices', field: 'f-e0-b1-choices', type: 'am\nis\nam', holds: 'am\nis\nam', note: '選択肢「am」が二度あります' },
+    { what: 'blank lines among the choices', field: 'f-e0-b1-choices', type: '\nam\n\n  \nis\n', holds: 'am\nis', note: null },
+    { what: 'spaces at either end of a phrase', field: 'f-e0-b1-answer', type: ' am ', holds: 'am', note: null },
+    { what: 'full-width letters', field: 'f-e0-b2-answer', type: 'ｎｏｔ　ａ', holds: 'ｎｏｔ　ａ', note: '全角の英字', mended: 'not a' },
+    { what: 'a choice too long for the window', field: 'f-e0-b3-choices', type: `${'W'.repeat(50)}\n.`, holds: `${'W'.repeat(50)}\n.`, note: 'ウィンドウの幅の約 ' },
+];
+
+test('the small slips: a note at the field, blank lines and spaces at the ends gone, full-width mended in one tap', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    for (const { what, field, type, holds, note, mended } of slips) {
+        await page.focus(`#${field}`);
+        await page.$eval(`#${field}`, (e) => e.select());
+        await page.keyboard.type(type);
+        await leave(page);
+        await page.waitForFunction((id, words) => (document.getElementById(`${id}-note`)?.textContent.includes(words) ?? false) === Boolean(words)
+            || (!words && !document.getElementById(`${id}-note`)?.textContent.match(/二度|全角|ウィンドウ/)), {}, field, note);
+        assert.equal(await page.$eval(`#${field}`, (e) => e.value), holds, what);
+        if (mended) {
+            await page.click(`#${field}-half-width`);
+            assert.equal(await page.$eval(`#${field}`, (e) => e.value), mended, what);
+            await page.waitForFunction((id) => !document.getElementById(`${id}-half-width`), {}, field);
+        }
+    }
+    const text = await page.$eval('#file-text', (e) => e.textContent);
+    assert.match(text, /answer = "am"\nchoices = \["am", "is"\]/);
+    assert.match(text, /answer = "not a"/);
+    await page.close();
+});

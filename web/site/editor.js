@@ -625,13 +625,21 @@ function showEveryFault() {
   return true;
 }
 
+// A field's or block's messages taken away.
+function unsay(target) {
+  document.getElementById(`${target.id}-error`)?.remove();
+  document.getElementById(`${target.id}-note`)?.remove();
+  target.removeAttribute("aria-invalid");
+  target.removeAttribute("aria-describedby");
+  target.closest(".field")?.classList.remove("field-error");
+  target.classList.remove("block-error");
+  delete target.dataset.said;
+}
+
+// Only the messages that change are made again: a button or link being pressed in one that stays
+// is not taken away under her finger.
 function showMessages() {
-  for (const old of formElement.querySelectorAll(".error-message, .note-message")) old.remove();
-  for (const old of formElement.querySelectorAll("[aria-invalid], [aria-describedby]")) {
-    old.removeAttribute("aria-invalid");
-    old.removeAttribute("aria-describedby");
-  }
-  for (const old of formElement.querySelectorAll(".field-error, .block-error")) old.classList.remove("field-error", "block-error");
+  const before = new Set(formElement.querySelectorAll("[data-said]"));
 
   const messages = new Map(); // target → { errors, notes }
   const entries = [];
@@ -645,15 +653,21 @@ function showMessages() {
         continue;
       }
       const text = kind === "errors" ? faultWords(item) : item.text;
-      if (!messages.has(target)) messages.set(target, { errors: [], notes: [] });
+      if (!messages.has(target)) messages.set(target, { errors: [], notes: [], halfWidth: false });
       messages.get(target)[kind].push(text);
+      if (item.kind === "full-width" && kind === "notes") messages.get(target).halfWidth = true;
       if (kind === "errors") entries.push({ target, text });
     }
   }
   const remaining = document.getElementById("remaining");
   remaining.textContent = waiting.size ? `あと ${waiting.size} か所を書くと、ドリルで使えます。` : "";
   remaining.hidden = waiting.size === 0;
-  for (const [target, { errors, notes }] of messages) {
+  for (const old of before) if (!messages.has(old)) unsay(old);
+  for (const [target, { errors, notes, halfWidth }] of messages) {
+    const said = JSON.stringify([errors, notes, halfWidth]);
+    if (target.dataset.said === said) continue;
+    unsay(target);
+    target.dataset.said = said;
     const block = target.tagName === "FIELDSET";
     const described = [];
     if (errors.length) {
@@ -672,6 +686,13 @@ function showMessages() {
     if (notes.length) {
       const note = element("p", { className: "note-message", id: `${target.id}-note` },
         element("span", { className: "visually-hidden", textContent: "注意：" }), notes.join(" "));
+      // The one-tap mend of a phrase typed in 全角.
+      if (halfWidth) {
+        const mend = button("半角にする", "half-width", `${placeName(target)}を半角にする`);
+        mend.id = `${target.id}-half-width`;
+        mend.dataset.field = target.id;
+        note.append(" ", mend);
+      }
       described.push(note.id);
       target.after(note);
     }
