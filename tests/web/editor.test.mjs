@@ -21,7 +21,9 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site?.close(); });
 
+// A laptop's window, the preview beside the form, unless a test asks for another.
 async function openEditor(page, at = site) {
+    if ((page.viewport?.()?.width ?? 800) === 800) await page.setViewport({ width: 1280, height: 800 });
     await page.goto(`${at.url}editor.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
@@ -467,6 +469,12 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     const other = await page.browserContext().newPage();
     await other.goto(`${site.url}editor.html`);
     await other.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    // Both open the draft changed last, and each says so in a dialog.
+    for (const tab of [other, page]) {
+        await tab.bringToFront();
+        await tab.waitForFunction(() => document.getElementById('message').open);
+        await tab.keyboard.press('Enter');
+    }
     // A page in a tab behind another draws no frames: each is brought to the front to be used.
     await page.bringToFront();
     await page.click('#draft-rows tr:nth-child(1) button[data-action="duplicate"]');
@@ -480,6 +488,11 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await other.waitForFunction(() => !document.getElementById('other-tab').hidden);
     await page.bringToFront();
     await page.waitForFunction(() => !document.getElementById('other-tab').hidden);
+    // It comes as a dialog where she is, however far down the page.
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /ほかのタブでも開かれています/);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('message').open);
     await other.close();
     // Renaming the other draft: its title in a dialog.
     await page.click('#draft-rows tr:last-child button[data-action="rename"]');

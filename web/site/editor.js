@@ -13,6 +13,7 @@ import { buildScreen } from "./screens.js";
 import { measureText, showMessage } from "./toolkit.js";
 
 const ERROR_ICON = 0x10;
+const WARNING_ICON = 0x30;
 const ROLES = ["S", "V", "O", "C", "M", "P", "CJ"];
 // Each key of the file as the form shows it: its label and where the form object keeps it.
 const KEYS = {
@@ -371,7 +372,18 @@ function render() {
     ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
     element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null)),
   );
+  showOutline();
   showChecked();
+}
+
+// The outline in the toolbar: every exercise by its number and prompt, to jump to.
+function showOutline() {
+  const outline = document.getElementById("outline");
+  outline.replaceChildren(
+    new Option("章（タイトルと表）", "f-title"),
+    ...draft.form.exercises.map((exercise, e) => new Option(`${e + 1}. ${exercise.prompt || "（問題文なし）"}`, fieldId(e, -1, "prompt"))),
+  );
+  outline.value = fieldId(editedExercise() - 1, -1, "prompt");
 }
 
 function holderOf(target) {
@@ -587,6 +599,7 @@ function check() {
   fileText.textContent = checked.text;
   showChecked();
   showPreview();
+  if (!document.getElementById("outline").matches(":focus")) showOutline();
 }
 
 function targetOf({ exercise, box, key }) {
@@ -938,6 +951,7 @@ function wire() {
     if (event.target.getAttribute("aria-invalid") !== "true") left.delete(event.target.id);
     saveSoon();
     if (preview) showPreview();
+    document.getElementById("outline").value = fieldId(editedExercise() - 1, -1, "prompt");
   });
   document.getElementById("error-list").addEventListener("click", (event) => {
     const link = event.target.closest("a[data-target]");
@@ -957,6 +971,9 @@ function wire() {
     action();
   });
   new ResizeObserver(() => preview?.built?.screen.fit()).observe(document.getElementById("preview-desk"));
+  // What the toolbar covers at the top of the window, for the fields brought into view below it.
+  const toolbar = document.querySelector(".toolbar");
+  new ResizeObserver(() => document.documentElement.style.setProperty("--toolbar-height", `${toolbar.offsetHeight}px`)).observe(toolbar);
   undoButton.addEventListener("click", undo);
   redoButton.addEventListener("click", redo);
   document.getElementById("new-draft").addEventListener("click", () => startDraft(newForm()));
@@ -995,10 +1012,25 @@ function wire() {
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") keepNow(), now("save", storeDraft);
   });
-  // Another tab that opens or writes this draft: say so rather than overwrite each other silently.
+  document.getElementById("outline").addEventListener("change", (event) => {
+    const field = document.getElementById(event.target.value);
+    field?.scrollIntoView({ block: "start" });
+    field?.focus({ preventScroll: true });
+  });
+  document.getElementById("preview-fold").addEventListener("click", (event) => {
+    const folded = document.getElementById("preview").classList.toggle("folded");
+    event.target.setAttribute("aria-expanded", String(!folded));
+    event.target.textContent = folded ? "ひらく" : "たたむ";
+    if (!folded) preview?.built?.screen.fit();
+  });
+  // Another tab that opens or writes this draft: say so where she is, rather than overwrite each
+  // other silently.
   channel?.addEventListener("message", ({ data }) => {
     if (!draft || data.id !== draft.id) return;
-    document.getElementById("other-tab").hidden = false;
+    const warning = document.getElementById("other-tab");
+    if (warning.hidden && !document.querySelector("dialog[open]"))
+      showMessage({ text: warning.textContent, title: "ほかのタブでも開かれています", icon: WARNING_ICON });
+    warning.hidden = false;
     if (data.kind === "open") channel.postMessage({ kind: "here", id: draft.id });
   });
 }
