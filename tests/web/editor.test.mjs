@@ -746,3 +746,32 @@ test('the small slips: a note at the field, blank lines and spaces at the ends g
     assert.match(text, /answer = "not a"/);
     await page.close();
 });
+
+test('on a tablet held upright the toolbar and the preview stay in view, the preview folds in one tap, the outline jumps', async () => {
+    const page = await site.newPage();
+    await page.setViewport({ width: 768, height: 1024 });
+    await openExample(page);
+    // Deep in the form: the toolbar at the top, the preview of exercise 5 at the bottom, both in view.
+    await page.focus('#f-e4-b2-hint');
+    const place = () => page.evaluate(() => {
+        const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+        return { toolbar: box('.toolbar').top, desk: [box('#preview-desk').top, box('#preview-desk').bottom],
+            field: [box('#f-e4-b2-hint').top, box('#f-e4-b2-hint').bottom], scrolled: scrollY };
+    });
+    await page.waitForFunction(() => document.getElementById('preview-desk').dataset.exercise === '5');
+    const seen = await place();
+    assert.ok(seen.scrolled > 2000, `scrolled ${seen.scrolled}`);
+    assert.equal(seen.toolbar, 0);
+    assert.ok(seen.desk[0] > seen.field[1] && seen.desk[1] <= 1024, JSON.stringify(seen));
+    await page.click('#preview-fold');
+    assert.equal(await page.$eval('#preview-fold', (b) => b.getAttribute('aria-expanded')), 'false');
+    assert.equal(await page.$eval('#preview-desk', (d) => d.getBoundingClientRect().height), 0);
+    await page.click('#preview-fold');
+    // The outline takes her to an exercise's prompt, in view below the toolbar.
+    await page.select('#outline', 'f-e1-prompt');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e1-prompt');
+    const prompt = await page.$eval('#f-e1-prompt', (e) => e.getBoundingClientRect().top);
+    const toolbar = await page.$eval('.toolbar', (e) => e.getBoundingClientRect().bottom);
+    assert.ok(prompt >= toolbar && prompt < 1024 / 2, `${prompt} under ${toolbar}`);
+    await page.close();
+});
