@@ -514,6 +514,8 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await page.waitForFunction(() => document.getElementById('confirm').open);
     await page.click('#confirm-ok');
     await page.waitForFunction((n) => document.querySelectorAll('#draft-rows tr').length === n - 1, {}, count);
+    // Gone for good: the copy kept as the tab was hidden, which a start would take, goes with it.
+    assert.notEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drill-editor-kept'))?.id), id);
     await page.close();
 });
 

@@ -232,6 +232,8 @@ async function draftAction(id, action) {
       draft = null;
     }
     await deleteDraft(id);
+    // A copy kept as the page was hidden would bring it back at the next start.
+    if (keptCopy()?.id === id) localStorage.removeItem(KEPT);
     if (!draft) {
       const [other] = await allDrafts();
       if (other) openDraft(other.id, other.form, other.focus, other.caret);
