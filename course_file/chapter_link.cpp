@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <ostream>
 
@@ -113,15 +115,76 @@ LinkContents inflated(const std::string& zlib)
     return {std::move(bytes), std::nullopt};
 }
 
+bool startsWithLetters(std::string_view text, std::string_view lowerCase)
+{
+    return text.size() >= lowerCase.size()
+        && std::equal(lowerCase.begin(), lowerCase.end(), text.begin(),
+            [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+}
+
+int hexDigit(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isdigit(byte) ? c - '0' : std::isxdigit(byte) ? std::tolower(byte) - 'a' + 10 : -1;
+}
+
+std::string percentDecoded(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string linkText(std::string_view pasted)
+{
+    const auto spaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!pasted.empty() && spaceOrControl(pasted.front()))
+        pasted.remove_prefix(1);
+    while (!pasted.empty() && spaceOrControl(pasted.back()))
+        pasted.remove_suffix(1);
+    std::string link;
+    for (const char c : pasted)
+        if (c != '\t' && c != '\n' && c != '\r')
+            link += c;
+    return link;
+}
 
 bool isLink(std::string_view argument)
 {
-    return argument.starts_with("http://") || argument.starts_with("https://");
+    const std::string link = linkText(argument);
+    return startsWithLetters(link, "http://") || startsWithLetters(link, "https://");
 }
 
-LinkContents readChapterLink(std::string_view link)
+ChapterSource chapterSource(std::string_view argument)
 {
+    if (isLink(argument))
+        return {true, linkText(argument)};
+    if (!startsWithLetters(argument, "file:"))
+        return {false, std::string(argument)};
+    std::string_view path = argument.substr(5);
+    if (path.starts_with("//")) {
+        const std::size_t slash = path.find('/', 2);
+        const std::string_view host = path.substr(2, slash == std::string_view::npos ? path.npos : slash - 2);
+        if (!host.empty() && !(host.size() == 9 && startsWithLetters(host, "localhost")))
+            return {false, std::string(argument)}; // a file on another computer: not readable here
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
+    }
+    return {false, percentDecoded(path.substr(0, path.find_first_of("?#")))};
+}
+
+LinkContents readChapterLink(std::string_view pasted)
+{
+    const std::string text = linkText(pasted);
+    const std::string_view link = text;
     const std::size_t hash = link.find('#');
     const std::string_view address = link.substr(0, hash);
     const std::size_t question = address.find('?');
@@ -146,7 +209,7 @@ LinkContents readChapterLink(std::string_view link)
 
 int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& faults)
 {
-    const std::string name = linkName(link);
+    const std::string name = visibleText(linkName(link));
     const LinkContents contents = readChapterLink(link);
     if (contents.fault) {
         faults << name << ": " << contents.fault->text() << "\n";
@@ -161,8 +224,10 @@ int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& fau
     return 0;
 }
 
-std::string linkName(std::string_view link)
+std::string linkName(std::string_view pasted)
 {
+    const std::string text = linkText(pasted);
+    const std::string_view link = text;
     const std::size_t hash = link.find('#');
     if (hash == std::string_view::npos)
         return std::string(link);

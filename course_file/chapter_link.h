@@ -28,8 +28,22 @@ struct LinkContents {
     std::optional<LinkFault> fault;
 };
 
-// Whether a command-line argument is a link rather than a file's name.
+// Whether a command-line argument is a link rather than a file's name: http: or https: in any
+// letter case, with white space around it, as a browser takes it.
 bool isLink(std::string_view argument);
+
+// A link as a browser reads it from what was pasted: without the spaces and control characters
+// around it, and without the tabs and line breaks inside it (a link copied out of a mail or a
+// document often has them).
+std::string linkText(std::string_view pasted);
+
+// What a command-line argument names: a link, or a course file, given by its name or by a file:
+// URL (as a desktop hands one over; file:///a%20b.drill.toml is the file "/a b.drill.toml").
+struct ChapterSource {
+    bool link = false;
+    std::string text; // the link as linkText gives it, or the file's name
+};
+ChapterSource chapterSource(std::string_view argument);
 
 LinkContents readChapterLink(std::string_view link);
 

@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <span>
 
 namespace drill {
@@ -79,12 +80,23 @@ std::string sheltered(std::string_view utf8)
     return out;
 }
 
-std::string restored(std::string_view utf8)
+bool shelteredForm(char32_t c)
+{
+    return c >= kShelter && troublesToToml(c - kShelter);
+}
+
+// A text that toml++ took out of the sheltered file, with the characters of its sheltered form
+// moved back. A quoted text may also hold such a character written as an escape ("\U000F3002"),
+// which the teacher meant as it is: `written` lists, for each character of the sheltered form in
+// the text, in order, whether it came from an escape; without it every one was sheltered.
+std::string restored(std::string_view utf8, const std::vector<bool>* written = nullptr)
 {
     std::string out;
     out.reserve(utf8.size());
+    std::size_t next = 0;
     forEachCodePoint(utf8, [&](char32_t c) {
-        appendUtf8(out, c >= kShelter && troublesToToml(c - kShelter) ? c - kShelter : c);
+        const bool escaped = shelteredForm(c) && written && next < written->size() && (*written)[next++];
+        appendUtf8(out, shelteredForm(c) && !escaped ? c - kShelter : c);
     });
     return out;
 }
@@ -107,9 +119,25 @@ std::optional<std::pair<int, int>> firstShelterCharacter(std::string_view utf8)
     return found;
 }
 
+// What breaks a one-line text or is no letter at all: the controls of C0 and C1 (a line break, a
+// tab, an escape), DEL, and the line and paragraph separators, which the page shows as nothing
+// and the desktop as a line break.
+bool breaksOrControls(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// What changes how the text around it is shown: the controls above and the bidirectional controls,
+// which reorder what follows them (and a terminal acts on the escapes).
+bool actsOnText(char32_t c)
+{
+    return breaksOrControls(c) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string inQuotes(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + visibleText(text) + "\"";
 }
 
 std::string joined(Keys words)
@@ -118,6 +146,151 @@ std::string joined(Keys words)
     for (const std::string_view word : words)
         list += (list.empty() ? "" : ", ") + std::string(word);
     return list;
+}
+
+// toml++ parses a dotted key and a table header by recursing once a part, without a bound of its
+// own (it bounds arrays and inline tables, at 256 levels), so a key of 300,000 parts ("a.a.a…",
+// a link of under 900 characters) overflows the stack. So the reader measures how deeply the text
+// nests before toml++ sees it: each part of a key or header after the first, each array and each
+// inline table is a level, and they add up as they nest. A chapter needs four ([[exercise.box]]
+// inside the file's table); 32 leaves room for any way of writing one, and keeps toml++'s
+// recursion, and the nested tables it builds, far inside the smallest stack a front end runs on.
+constexpr int kMaxNesting = 32;
+
+// What the reader learns of a file's text before toml++ reads it: where it first nests too deeply,
+// and, for each quoted text in which a character of the sheltered form is written as an escape,
+// which of its sheltered-form characters came from escapes (by the place of its opening quote).
+struct TextScan {
+    std::optional<Position> tooDeep;
+    std::map<std::pair<int, int>, std::vector<bool>> escapes;
+};
+
+std::optional<char32_t> hexValue(std::string_view digits)
+{
+    char32_t value = 0;
+    for (const char c : digits) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        value = value * 16 + static_cast<char32_t>(std::isdigit(static_cast<unsigned char>(c))
+                    ? c - '0'
+                    : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    }
+    return value;
+}
+
+// Follows TOML's comments and four kinds of string closely enough that nothing toml++ reads as a
+// key, a header or a bracket is taken for text. Works on UTF-8 bytes: every byte it looks for is
+// ASCII, which no byte of a longer character equals.
+TextScan scanned(std::string_view utf8)
+{
+    enum class In { Toml, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    TextScan scan;
+    In in = In::Toml;
+    std::vector<int> levels; // what each open array or inline table adds
+    int open = 0; // the sum of levels
+    int keyParts = 0; // the parts after the first of the key before "=" on this line or entry
+    int parts = 0; // the parts after the first of what is being read now
+    Position here;
+    Position quote; // of the quoted text being read
+    std::vector<bool> fromEscape;
+    bool anyEscape = false;
+    const auto deep = [&] {
+        if (!scan.tooDeep && open + keyParts + parts + 1 > kMaxNesting)
+            scan.tooDeep = here;
+    };
+    const auto startText = [&](In kind) {
+        in = kind;
+        quote = here;
+        fromEscape.clear();
+        anyEscape = false;
+    };
+    const auto endText = [&] {
+        if (anyEscape)
+            scan.escapes[{quote.line, quote.column}] = fromEscape;
+        in = In::Toml;
+    };
+    const auto at = [&](std::size_t i, std::string_view text) { return utf8.substr(i).starts_with(text); };
+    for (std::size_t i = 0; i < utf8.size() && !scan.tooDeep; ++i) {
+        const char c = utf8[i];
+        const std::size_t from = i;
+        switch (in) {
+        case In::Toml:
+            if (c == '#')
+                in = In::Comment;
+            else if (c == '"')
+                startText(at(i, "\"\"\"") ? (i += 2, In::MultiBasic) : In::Basic);
+            else if (c == '\'')
+                startText(at(i, "'''") ? (i += 2, In::MultiLiteral) : In::Literal);
+            else if (c == '[' || c == '{') {
+                levels.push_back(keyParts + 1);
+                open += levels.back();
+                keyParts = parts = 0;
+                deep();
+            } else if (c == ']' || c == '}') {
+                if (!levels.empty())
+                    open -= levels.back(), levels.pop_back();
+                keyParts = parts = 0;
+            } else if (c == '=')
+                keyParts = parts, parts = 0;
+            else if (c == ',' || c == '\n')
+                keyParts = parts = 0;
+            else if (c == '.')
+                ++parts, deep();
+            break;
+        case In::Comment:
+            if (c == '\n')
+                in = In::Toml;
+            break;
+        case In::Basic:
+        case In::MultiBasic:
+            if (static_cast<unsigned char>(c) >= 0xC0) {
+                char32_t written = 0;
+                forEachCodePoint(utf8.substr(i, 4), [&](char32_t first) {
+                    if (written == 0)
+                        written = first;
+                });
+                if (troublesToToml(written))
+                    fromEscape.push_back(false); // sheltered
+            } else if (c == '\\' && i + 1 < utf8.size()) {
+                const char kind = utf8[i + 1];
+                const std::size_t digits = kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
+                const std::optional<char32_t> value
+                    = digits ? hexValue(utf8.substr(i + 2, digits)) : std::nullopt;
+                if (value && shelteredForm(*value)) {
+                    fromEscape.push_back(true);
+                    anyEscape = true;
+                }
+                if (utf8[i + 1] != '\n')
+                    i += 1 + (value ? digits : 0); // an escaped line break is counted below
+            } else if (c == '"' && (in == In::Basic || at(i, "\"\"\""))) {
+                if (in == In::MultiBasic)
+                    for (i += 2; i + 1 < utf8.size() && utf8[i + 1] == '"' && i < from + 4;)
+                        ++i; // """" and """"" end with one or two quotes of the text
+                endText();
+            } else if (c == '\n' && in == In::Basic)
+                in = In::Toml, keyParts = parts = 0; // toml++ reports the open quote
+            break;
+        case In::Literal:
+        case In::MultiLiteral:
+            if (c == '\'' && (in == In::Literal || at(i, "'''"))) {
+                if (in == In::MultiLiteral)
+                    for (i += 2; i + 1 < utf8.size() && utf8[i + 1] == '\'' && i < from + 4;)
+                        ++i;
+                endText();
+            } else if (c == '\n' && in == In::Literal)
+                in = In::Toml, keyParts = parts = 0;
+            break;
+        }
+        // Lines and columns in characters, as toml++ counts them.
+        for (std::size_t k = from; k <= i && k < utf8.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(utf8[k]);
+            if (byte == '\n')
+                here = {here.line + 1, 1};
+            else if ((byte & 0xC0) != 0x80)
+                ++here.column;
+        }
+    }
+    return scan;
 }
 
 // The position of the first byte that is not UTF-8, counting columns in characters, or nothing.
@@ -162,6 +335,7 @@ std::optional<Position> firstInvalidUtf8(std::string_view bytes)
 class Checker {
 public:
     std::vector<CourseError> errors;
+    const TextScan* scan = nullptr;
 
     CourseError& fault(FaultKind kind, Position p, std::string japanese, std::string english, std::string key = {})
     {
@@ -175,7 +349,7 @@ public:
         unknownKeys(root, kChapterKeys);
         text.title = requiredString(root, "title", {});
         if (!text.title.empty())
-            fitsWindow(at(root.get("title")->source()), titleWidth(text.title, estimatedWidth), "title");
+            fitsWindow(at(root.get("title")->source()), titleWidth(text.title, fittingWidth), "title");
         if (const toml::node* chart = root.get("chart"))
             text.chart = chartLines(*chart);
 
@@ -205,15 +379,25 @@ public:
     }
 
 private:
+    // A text as the file wrote it, from toml++'s reading of the sheltered text that starts there.
+    std::string restoredAt(Position p, std::string_view text) const
+    {
+        if (scan)
+            if (const auto found = scan->escapes.find({p.line, p.column}); found != scan->escapes.end())
+                return restored(text, &found->second);
+        return restored(text);
+    }
+
     void unknownKeys(const toml::table& table, Keys allowed)
     {
         for (const auto& [key, value] : table)
-            if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end())
+            if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) {
+                const std::string written = restoredAt(at(key.source()), key.str());
                 fault(FaultKind::UnknownKey, at(key.source()),
-                    "「" + restored(key.str()) + "」というキーはありません。" + joined(allowed)
+                    "「" + visibleText(written) + "」というキーはありません。" + joined(allowed)
                         + " のどれかを書いてください。",
-                    "unknown key " + inQuotes(restored(key.str())) + "; write one of " + joined(allowed)
-                        + ".");
+                    "unknown key " + inQuotes(written) + "; write one of " + joined(allowed) + ".");
+            }
     }
 
     void wrongType(Position p, std::string_view key, std::string_view japanese, std::string_view english)
@@ -256,15 +440,15 @@ private:
                 std::string(key) + " is empty; write some text.");
             return {};
         }
-        const bool oneLine = std::none_of(value->begin(), value->end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        bool oneLine = true;
+        forEachCodePoint(*value, [&](char32_t c) { oneLine = oneLine && !breaksOrControls(c); });
         if (!oneLine) {
             fault(FaultKind::NotOneLine, at(node.source()),
                 "「" + std::string(key) + "」には改行や制御文字を使えません。一行で書いてください。",
                 std::string(key) + " must be one line, without line breaks or control characters.");
             return {};
         }
-        return restored(*value);
+        return restoredAt(at(node.source()), *value);
     }
 
     std::string requiredString(const toml::table& table, std::string_view key, std::string_view where)
@@ -312,7 +496,7 @@ private:
                 .limit = static_cast<int>(kMaxChartLines);
         for (std::size_t i = 0; i < lines->size(); ++i)
             fitsWindow(
-                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], estimatedWidth), "chart");
+                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], fittingWidth), "chart");
         return std::move(*lines);
     }
 
@@ -322,7 +506,7 @@ private:
         unknownKeys(table, kExerciseKeys);
         text.prompt = requiredString(table, "prompt", "[[exercise]] ");
         if (!text.prompt.empty())
-            fitsWindow(at(table.get("prompt")->source()), promptWidth(text.prompt, estimatedWidth), "prompt");
+            fitsWindow(at(table.get("prompt")->source()), promptWidth(text.prompt, fittingWidth), "prompt");
         if (const toml::node* next = table.get("next_is_default")) {
             if (const std::optional<bool> value = next->value_exact<bool>())
                 text.nextIsDefault = *value;
@@ -369,16 +553,18 @@ private:
             const std::vector<Position>& starts = rows[static_cast<std::size_t>(row - 1)];
             const std::string r = std::to_string(row);
             if (starts.size() > kMaxBoxesPerRow) {
+                // Row 2 is the last: its boxes can only be fewer.
                 CourseError& error = fault(FaultKind::TooManyBoxesInRow, starts[kMaxBoxesPerRow],
                     r + "行目のボックスが多すぎます（" + std::to_string(starts.size()) + " 個）。一行に "
-                        + std::to_string(kMaxBoxesPerRow) + " 個までです。row = 2 で2行目に分けてください。",
+                        + std::to_string(kMaxBoxesPerRow) + " 個までです。"
+                        + (row == 1 ? "row = 2 で2行目に分けてください。" : "ボックスを減らしてください。"),
                     "too many boxes in row " + r + " (" + std::to_string(starts.size())
                         + "); a row has at most " + std::to_string(kMaxBoxesPerRow)
-                        + ", move some to row = 2.");
+                        + (row == 1 ? ", move some to row = 2." : ", use fewer boxes."));
                 error.measure = static_cast<int>(starts.size());
                 error.limit = static_cast<int>(kMaxBoxesPerRow);
                 error.row = row;
-            } else if (const int width = rowWidth(text, row, estimatedWidth); width > kMaxClientWidth) {
+            } else if (const int width = rowWidth(text, row, fittingWidth); width > kMaxClientWidth) {
                 CourseError& error = fault(FaultKind::RowTooWide, starts.front(),
                     r + "行目が画面に入りません（約 " + std::to_string(width) + " / "
                         + std::to_string(kMaxClientWidth)
@@ -417,6 +603,8 @@ private:
         }
         text.answer = requiredString(table, "answer", where);
         text.hint = requiredString(table, "hint", where);
+        if (!text.hint.empty())
+            fitsWindow(at(table.get("hint")->source()), messageLineWidth(text.hint, fittingWidth), "hint");
         if (const toml::node* choices = table.get("choices")) {
             if (std::optional<std::vector<std::string>> values = texts(*choices, "choices")) {
                 text.choices = std::move(*values);
@@ -495,13 +683,15 @@ std::optional<std::string> fileBytes(const std::string& path)
 
 CourseError unreadable(const std::string& path)
 {
-    return {1, 1, "ファイル " + path + " を読めません。ファイルの名前と場所を確かめてください。",
-        "cannot read the file " + path + "; check its name and folder.", {}, FaultKind::FileUnreadable};
+    const std::string name = visibleText(path);
+    return {1, 1, "ファイル " + name + " を読めません。ファイルの名前と場所を確かめてください。",
+        "cannot read the file " + name + "; check its name and folder.", {}, FaultKind::FileUnreadable};
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view withoutByteOrderMark(std::string_view bytes)
 {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     return bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
 }
 
@@ -565,6 +755,29 @@ std::string_view faultKindName(FaultKind kind)
     return {};
 }
 
+std::string visibleText(std::string_view utf8)
+{
+    if (std::none_of(utf8.begin(), utf8.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F || byte >= 0xC2;
+        }))
+        return std::string(utf8); // ASCII without controls: most texts, at no cost
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](char32_t c) {
+        if (!actsOnText(c)) {
+            appendUtf8(out, c);
+            return;
+        }
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        std::string hex;
+        for (char32_t rest = c; rest != 0 || hex.empty(); rest /= 16)
+            hex.insert(hex.begin(), kDigits[rest % 16]);
+        out += "\\u{" + hex + "}";
+    });
+    return out;
+}
+
 std::string CourseError::text() const
 {
     return std::to_string(line) + ":" + std::to_string(column) + ": " + japanese + " / " + english;
@@ -588,14 +801,29 @@ CheckedCourse checkCourse(std::string_view bytes)
         checker.fault(FaultKind::ReservedCharacter, {reserved->first, reserved->second},
             "私用面 15 の文字（U+F0000〜U+FFFFF）は使えません。その文字を消してください。",
             "characters of the private use plane 15 (U+F0000 to U+FFFFF) are not allowed; remove it.");
+    else if (body.starts_with(kByteOrderMark))
+        // toml++ would skip the second as well, and read a file that no other TOML reader reads.
+        checker.fault(FaultKind::TwoByteOrderMarks, {}, "ファイルの先頭にバイト順マーク（BOM）が二つあります。一つだけにしてください。",
+            "the file starts with two byte-order marks; TOML allows one, so remove the other.");
     if (!checker.errors.empty())
         return {std::move(checker.errors), {}};
+    const TextScan scan = scanned(body);
+    if (scan.tooDeep) {
+        const std::string levels = std::to_string(kMaxNesting);
+        checker.fault(FaultKind::NestedTooDeeply, *scan.tooDeep,
+            "入れ子が深すぎます。キーのドット、表の見出し、配列とインラインテーブルの入れ子は合わせて " + levels
+                + " 段までです。ここを浅く書いてください。",
+            "this nests too deeply: the dotted parts of keys and headers, arrays and inline tables nest at most "
+                + levels + " levels in all; write it less deeply nested.");
+        return {std::move(checker.errors), {}};
+    }
+    checker.scan = &scan;
 
     const std::string safe = sheltered(body);
     toml::parse_result parsed = toml::parse(safe);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        const std::string description = restored(error.description());
+        const std::string description = visibleText(restored(error.description()));
         checker.fault(FaultKind::NotToml, at(error.source()),
             "TOML として読めません（" + description + "）。ここの書き方を直してください。",
             "this is not valid TOML (" + description + "); correct what is written here.");
@@ -620,6 +848,7 @@ FormReading readForm(std::string_view bytes)
     const bool unreadable = std::any_of(checked.errors.begin(), checked.errors.end(), [](const CourseError& error) {
         return error.kind == FaultKind::FileTooLarge || error.kind == FaultKind::FileEmpty
             || error.kind == FaultKind::NotUtf8 || error.kind == FaultKind::ReservedCharacter
+            || error.kind == FaultKind::TwoByteOrderMarks || error.kind == FaultKind::NestedTooDeeply
             || error.kind == FaultKind::NotToml;
     });
     if (unreadable)
@@ -657,14 +886,58 @@ std::string errorReport(std::string_view fileName, const std::vector<CourseError
 {
     std::string report;
     for (const CourseError& error : errors)
-        report += std::string(fileName) + ":" + error.text() + "\n";
+        report += visibleText(fileName) + ":" + error.text() + "\n";
     return report;
+}
+
+namespace {
+
+// A fault's line as a box shows it: at most 400 characters, and no word longer than 72, which a
+// box could not wrap (a line may break anywhere between Japanese characters, but only at spaces
+// in a run of Latin letters or digits).
+std::string shortened(std::string_view line)
+{
+    constexpr int kShownCharacters = 400;
+    constexpr int kLongestWord = 72;
+    std::string out;
+    int characters = 0;
+    int word = 0;
+    bool cut = false;
+    forEachCodePoint(line, [&](char32_t c) {
+        word = c == ' ' || c >= 0x3000 ? 0 : word + 1;
+        if (characters == kShownCharacters || word > kLongestWord) {
+            if (!cut)
+                out += "…";
+            cut = true;
+            return;
+        }
+        cut = false;
+        ++characters;
+        appendUtf8(out, c);
+    });
+    return out;
+}
+
+} // namespace
+
+std::string errorSummary(std::string_view fileName, const std::vector<CourseError>& errors)
+{
+    const std::string name = visibleText(fileName);
+    std::string summary;
+    for (std::size_t i = 0; i < std::min(errors.size(), kShownFaults); ++i)
+        summary += shortened(name + ":" + errors[i].text()) + "\n";
+    if (errors.size() > kShownFaults) {
+        const std::string more = std::to_string(errors.size() - kShownFaults);
+        summary += "ほかに " + more + " 件の誤りがあります。 / and " + more
+            + (errors.size() - kShownFaults == 1 ? " more fault." : " more faults.") + "\n";
+    }
+    return summary;
 }
 
 std::string fineReport(std::string_view fileName, const ChapterText& text)
 {
     const std::string count = std::to_string(text.exercises.size());
-    return std::string(fileName) + ": 問題ありません（練習問題 " + count + " 問）。 / the file is fine ("
+    return visibleText(fileName) + ": 問題ありません（練習問題 " + count + " 問）。 / the file is fine ("
         + count + (text.exercises.size() == 1 ? " exercise" : " exercises") + ").\n";
 }
 

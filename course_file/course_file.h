@@ -26,6 +26,8 @@ enum class FaultKind {
     FileEmpty,
     NotUtf8,
     ReservedCharacter,
+    TwoByteOrderMarks,
+    NestedTooDeeply,
     NotToml,
     UnknownKey,
     WrongType,
@@ -49,12 +51,14 @@ enum class FaultKind {
 };
 
 // Every kind by the name a front end keys its words by.
-inline constexpr std::array<std::pair<FaultKind, std::string_view>, 25> kFaultKindNames = {{
+inline constexpr std::array<std::pair<FaultKind, std::string_view>, 27> kFaultKindNames = {{
     {FaultKind::FileUnreadable, "file-unreadable"},
     {FaultKind::FileTooLarge, "file-too-large"},
     {FaultKind::FileEmpty, "file-empty"},
     {FaultKind::NotUtf8, "not-utf8"},
     {FaultKind::ReservedCharacter, "reserved-character"},
+    {FaultKind::TwoByteOrderMarks, "two-byte-order-marks"},
+    {FaultKind::NestedTooDeeply, "nested-too-deeply"},
     {FaultKind::NotToml, "not-toml"},
     {FaultKind::UnknownKey, "unknown-key"},
     {FaultKind::WrongType, "wrong-type"},
@@ -120,9 +124,19 @@ CourseReading readCourse(std::string_view bytes, const TextMeasure& measure);
 CheckedCourse checkCourseFile(const std::string& path);
 CourseReading readCourseFile(const std::string& path, const TextMeasure& measure);
 
+// A text of a file as a message quotes it: every control character (ESC, a line break, a tab…),
+// line or paragraph separator and bidirectional control written as \u{1B}, so that no message
+// breaks its line, reorders itself or acts on a terminal.
+std::string visibleText(std::string_view utf8);
+
 // Every fault on a line of its own, prefixed by the file's name: what --check prints and a
 // message box shows.
 std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors);
+// What a message box shows of a file's faults: the first ten as errorReport gives them, each cut
+// short, and how many more there are, so that a file of thousands of faults still gives
+// a box that fits the screen (--check prints them all).
+inline constexpr std::size_t kShownFaults = 10;
+std::string errorSummary(std::string_view fileName, const std::vector<CourseError>& errors);
 // The one line that says a file is fine.
 std::string fineReport(std::string_view fileName, const ChapterText& text);
 

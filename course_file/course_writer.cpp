@@ -9,12 +9,23 @@ namespace drill {
 
 namespace {
 
-// A TOML basic string: quotes, backslashes and control characters escaped, everything else as it
-// is, so that the reader gives back exactly the text.
+// A TOML basic string: quotes, backslashes and control characters escaped, and the characters of
+// the private use plane 15, which the reader keeps for its own use in a file's text; everything
+// else as it is, so that the reader gives back exactly the text.
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto next = i + 3 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (static_cast<unsigned char>(c) == 0xF3 && next >= 0xB0 && next <= 0xBF) { // U+F0000 to U+FFFFF
+            const auto low = [&](std::size_t k) { return static_cast<unsigned>(text[i + k]) & 0x3F; };
+            char escape[12];
+            std::snprintf(escape, sizeof escape, "\\U%08X", 0xC0000 | low(1) << 12 | low(2) << 6 | low(3));
+            out += escape;
+            i += 3;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";

@@ -3,6 +3,8 @@
 #include "text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
 #include <string>
 
@@ -99,6 +101,17 @@ constexpr ColorRef kRed = 0x000000FF;
 constexpr std::string_view kInstructionWithChart = "上の表をよく見てから、";
 constexpr std::string_view kInstructionWithoutChart = "用意ができたら、";
 constexpr std::string_view kStartDescription = "練習問題を始めます。";
+
+// The advance of each printable ASCII character, from " " to "~", in the designed face's bold
+// (IPAPGothic, metric for metric the face it stands in for), in 64ths of an em, rounded up.
+constexpr std::array<int, 95> kAsciiAdvance = {
+    18, 20, 22, 41, 41, 55, 45, 13, 22, 22, 24, 41, 17, 23, 17, 32, //  !"#$%&'()*+,-./
+    41, 41, 41, 41, 41, 41, 41, 41, 41, 41, 21, 21, 41, 41, 41, 36, // 0123456789:;<=>?
+    58, 41, 43, 47, 49, 39, 37, 49, 48, 19, 25, 42, 34, 58, 49, 52, // @ABCDEFGHIJKLMNO
+    40, 52, 42, 38, 39, 48, 41, 60, 44, 40, 42, 20, 41, 20, 32, 32, // PQRSTUVWXYZ[\]^_
+    32, 36, 40, 35, 40, 37, 20, 36, 39, 18, 18, 34, 18, 56, 39, 39, // `abcdefghijklmno
+    40, 40, 24, 30, 23, 39, 32, 49, 32, 32, 31, 22, 13, 22, 32, //     pqrstuvwxyz{|}~
+};
 
 bool isFullWidth(char32_t c)
 {
@@ -245,6 +258,20 @@ int estimatedWidth(std::string_view utf8, double pointSize)
     return static_cast<int>(ems * pointSize * kTwipsPerPoint + 0.5);
 }
 
+int fittingWidth(std::string_view utf8, double pointSize)
+{
+    int sixtyFourths = 0;
+    forEachCodePoint(utf8, [&](char32_t c) {
+        sixtyFourths += c >= 0x20 && c < 0x7F ? kAsciiAdvance[c - 0x20] : c >= 0xFF61 && c <= 0xFFDC ? 32 : 64;
+    });
+    return static_cast<int>(std::ceil(sixtyFourths * pointSize * kTwipsPerPoint / 64));
+}
+
+int messageLineWidth(std::string_view text, const TextMeasure& measure)
+{
+    return kLeft + measure(text, kPointSize) + kRightMargin;
+}
+
 int titleWidth(std::string_view title, const TextMeasure& measure)
 {
     return measure(title, kTitlePointSize) + 2 * kTitleMargin;
@@ -351,6 +378,8 @@ void LaidOutChapter::Storage::layOutExercise(
                 .hintButton = {g.hint, colours.hint}});
         }
         width = std::max(width, geometry.back().end + kRightMargin);
+        for (const BoxText* box : texts) // a hint is shown whole on the row's message line
+            width = std::max(width, messageLineWidth(box->hint, measure));
         const std::string_view answer = keep(modelAnswer(texts, geometry, measure));
         const std::vector<Box>& kept = boxes.emplace_back(std::move(boxRow));
         const std::string_view lineName = twoRows ? (row == 1 ? "lblMessage1" : "lblMessage2") : "lblMessage";

@@ -26,6 +26,13 @@ using TextMeasure = std::function<int(std::string_view text, double pointSize)>;
 // every front end.
 int estimatedWidth(std::string_view utf8, double pointSize);
 
+// The width that judges whether a text fits the window, the same everywhere and never less than
+// the designed face gives: each ASCII character as wide as the face's bold draws it (rounded up to
+// a 64th of an em), a full-width character one em, a half-width katakana half an em, and any other
+// character one em. (The estimate above is an average: a title of 60 "W" is half as wide by it
+// as on the screen.)
+int fittingWidth(std::string_view utf8, double pointSize);
+
 // The words of a chapter, as a teacher writes them.
 struct BoxText {
     BoxRole role = BoxRole::S;
@@ -61,6 +68,8 @@ inline constexpr int kListHeight = 390;
 int titleWidth(std::string_view title, const TextMeasure& measure);
 int chartLineWidth(std::string_view line, const TextMeasure& measure);
 int promptWidth(std::string_view prompt, const TextMeasure& measure);
+// A hint, and the model answer, on a message line.
+int messageLineWidth(std::string_view text, const TextMeasure& measure);
 int rowWidth(const ExerciseText& exercise, int row, const TextMeasure& measure);
 
 // A chapter laid out by the rule. It owns every text and table that its Chapter views, so it is

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPixmapCache>
 #include <QStyleFactory>
-#include <QUrl>
 
 namespace ui {
 
@@ -45,7 +44,7 @@ namespace {
 std::optional<drill::LaidOutChapter> shownReading(drill::CourseReading reading, const std::string& name)
 {
     if (!reading.chapter)
-        showMessage(nullptr, text(drill::errorReport(name, reading.errors)),
+        showMessage(nullptr, text(drill::errorSummary(name, reading.errors)),
             QStringLiteral("コースファイルの誤り / Faults in the course file"), drill::MessageIcon::Error);
     return std::move(reading.chapter);
 }
@@ -60,11 +59,10 @@ std::optional<drill::LaidOutChapter> openCourseFile(const QString& path)
 
 std::optional<drill::LaidOutChapter> openChapter(const QString& argument)
 {
-    const std::string link = argument.toStdString();
-    if (argument.startsWith(QStringLiteral("file:")))
-        return openCourseFile(QUrl(argument).toLocalFile());
-    if (!drill::isLink(link))
-        return openCourseFile(argument);
+    const drill::ChapterSource source = drill::chapterSource(argument.toStdString());
+    if (!source.link)
+        return openCourseFile(QString::fromStdString(source.text));
+    const std::string& link = source.text;
     const drill::LinkContents contents = drill::readChapterLink(link);
     if (contents.fault) {
         showMessage(nullptr, text(contents.fault->text()),

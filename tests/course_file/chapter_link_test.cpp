@@ -4,6 +4,7 @@
 
 #include "course_file/chapter_link.h"
 #include "course_file/course_file.h"
+#include "link_making.h"
 
 #include <gtest/gtest.h>
 
@@ -98,35 +99,9 @@ TEST(LinkTable, HoldsEveryKindOfLink)
         EXPECT_GE(kinds[kind], 1) << kind;
 }
 
-constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string base64url(const std::string& bytes)
-{
-    std::string text;
-    unsigned bits = 0;
-    int count = 0;
-    for (const unsigned char byte : bytes) {
-        bits = (bits << 8) | byte;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            text += kDigits[(bits >> count) & 63];
-        }
-    }
-    if (count > 0)
-        text += kDigits[(bits << (6 - count)) & 63];
-    return text;
-}
-
-std::string zlibOf(const std::string& text)
-{
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-        static_cast<uLong>(text.size()));
-    out.resize(size);
-    return out;
-}
+using link_making::base64url;
+using link_making::kDigits;
+using link_making::zlibOf;
 
 const std::string kSite = "https://school.example/drill/";
 
@@ -160,6 +135,35 @@ TEST(ChapterLink, TellsALinkFromAFileAndNamesItShortly)
     EXPECT_FALSE(drill::isLink("courses/chapter2.drill.toml"));
     EXPECT_FALSE(drill::isLink("https:relative"));
     EXPECT_EQ(drill::linkName("https://school.example/drill/#c1.eJyNkU1"), "https://school.example/drill/#c1.…");
+}
+
+// As a browser reads a pasted link: the scheme in any letter case, the white space and controls
+// around it dropped, the tabs and line breaks inside it too; a space inside stays and damages it.
+TEST(ChapterLink, ReadsAPastedLinkAsABrowserDoes)
+{
+    const std::string text = fileText("tests/links/one.drill.toml");
+    const std::string data = base64url(zlibOf(text));
+    const std::string pasted = " \t\r\nHTTPS://School.example/drill/#c1." + data.substr(0, 10) + "\r\n\t"
+        + data.substr(10) + " \n";
+    EXPECT_TRUE(drill::isLink(pasted));
+    EXPECT_EQ(drill::readChapterLink(pasted).bytes, text);
+    EXPECT_EQ(drill::linkName(pasted), "HTTPS://School.example/drill/#c1.…");
+    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + data.substr(0, 10) + " " + data.substr(10)).fault);
+
+    const std::vector<std::pair<std::string, drill::ChapterSource>> arguments = {
+        {"Http://x/#c1.", {true, "Http://x/#c1."}},
+        {"file:///tmp/a%20b.drill.toml", {false, "/tmp/a b.drill.toml"}},
+        {"FILE://localhost/tmp/a.drill.toml", {false, "/tmp/a.drill.toml"}},
+        {"file:/tmp/a.drill.toml", {false, "/tmp/a.drill.toml"}},
+        {"file://server/a.drill.toml", {false, "file://server/a.drill.toml"}}, // not on this computer
+        {"-reverse", {false, "-reverse"}},
+        {"https:relative", {false, "https:relative"}},
+    };
+    for (const auto& [argument, source] : arguments) {
+        const drill::ChapterSource read = drill::chapterSource(argument);
+        EXPECT_EQ(read.link, source.link) << argument;
+        EXPECT_EQ(read.text, source.text) << argument;
+    }
 }
 
 } // namespace

@@ -1,7 +1,13 @@
-# Runs `PROGRAM --check FILE` and checks its exit status and what it prints: the fine line on
-# standard output for status 0, the faults on standard error for status 1.
-#   cmake -DPROGRAM=… -DFILE=… -DSTATUS=0|1 -DEXPECTED=<regex> -P check_command.cmake
-execute_process(COMMAND "${PROGRAM}" --check "${FILE}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Runs `PROGRAM --check FILE` (or `PROGRAM ARGS…`) and checks its exit status and what it prints:
+# the fine line on standard output for status 0, the faults (or the usage) on standard error
+# otherwise; and that nothing it prints holds a control character but the ends of its lines.
+#   cmake -DPROGRAM=… -DFILE=…|-DARGS=a|b -DSTATUS=0|1|2 -DEXPECTED=<regex> -P check_command.cmake
+if(DEFINED ARGS)
+    string(REPLACE "|" ";" ARGS "${ARGS}")
+else()
+    set(ARGS --check "${FILE}")
+endif()
+execute_process(COMMAND "${PROGRAM}" ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(STATUS EQUAL 0)
     set(said "${out}")
     set(silent "${err}")
@@ -10,12 +16,17 @@ else()
     set(silent "${out}")
 endif()
 if(NOT status STREQUAL STATUS)
-    message(FATAL_ERROR "--check ${FILE} ended with ${status}, not ${STATUS}:\n${out}${err}")
+    message(FATAL_ERROR "${ARGS} ended with ${status}, not ${STATUS}:\n${out}${err}")
 endif()
 if(NOT said MATCHES "${EXPECTED}")
-    message(FATAL_ERROR "--check ${FILE} did not say \"${EXPECTED}\":\n${said}")
+    message(FATAL_ERROR "${ARGS} did not say \"${EXPECTED}\":\n${said}")
 endif()
 if(NOT silent STREQUAL "")
-    message(FATAL_ERROR "--check ${FILE} printed on the wrong stream:\n${silent}")
+    message(FATAL_ERROR "${ARGS} printed on the wrong stream:\n${silent}")
+endif()
+string(ASCII 1 2 3 4 5 6 7 8 9 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 127 controls)
+if(said MATCHES "[${controls}]")
+    string(HEX "${said}" hex)
+    message(FATAL_ERROR "${ARGS} printed a control character:\n${hex}")
 endif()
 message(STATUS "${said}")

@@ -146,6 +146,94 @@ INSTANTIATE_TEST_SUITE_P(CourseFile, FaultyFile,
             "「prompt」が長すぎて画面に入りません", "prompt is too long for the window"}),
     [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
+// What a hostile teacher or a broken tool can write: each gets its sentence, never a crash.
+INSTANTIATE_TEST_SUITE_P(HostileInput, FaultyFile,
+    testing::Values(
+        // toml++ recurses once a part of a dotted key or header, without a bound: the reader's
+        // own bound comes first, at the 33rd level.
+        FaultCase{"DeepDottedKey", "a" + repeated(".a", 300000) + " = 1\n", 1, 64, "入れ子が深すぎます",
+            "nests too deeply"},
+        FaultCase{"DeepHeader", "[" + repeated("a.", 300000) + "a]\n", 1, 63, "32 段までです",
+            "at most 32 levels"},
+        FaultCase{"DeepArray", "x = " + repeated("[", 300) + repeated("]", 300) + "\n", 1, 36,
+            "入れ子が深すぎます", "nests too deeply"},
+        FaultCase{"DeepInlineTable", "x = " + repeated("{a=", 100) + "1" + repeated("}", 100) + "\n", 1, 98,
+            "入れ子が深すぎます", "nests too deeply"},
+        FaultCase{"DeepKeysInsideInlineTables", "x = " + repeated("{a.a.a.a.a.a.a=", 5) + "1" + repeated("}", 5) + "\n",
+            1, 71, "入れ子が深すぎます", "nests too deeply"},
+        FaultCase{"DeepHeaderAfterAMultiLineString", "title = \"\"\"a\"\"\"\"\n[" + repeated("a.", 40) + "a]\n", 2,
+            63, "入れ子が深すぎます", "nests too deeply"},
+        FaultCase{"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" + kGood, 1, 1, "バイト順マーク（BOM）が二つあります",
+            "two byte-order marks; TOML allows one"},
+        FaultCase{"LineSeparatorInTitle", replaced(kGood, "２．テスト", "２．\u2028テスト"), 1, 9,
+            "「title」には改行や制御文字を使えません", "title must be one line"},
+        FaultCase{"ParagraphSeparatorEscapedInPrompt", replaced(kGood, "１．私は", "１．\\u2029私は"), 3, 10,
+            "「prompt」には改行や制御文字を使えません", "prompt must be one line"},
+        FaultCase{"NextLineControlInChart",
+            replaced(kGood, "title = \"２．テスト\"\n", "title = \"２．テスト\"\nchart = [\"I am\\u0085\"]\n"), 2, 10,
+            "「chart」には改行や制御文字を使えません", "chart must be one line"},
+        FaultCase{"SevenBoxesInRowTwo",
+            "title = \"t\"\n" + exerciseBlock(1) + exerciseBlock(7, "I", 2).substr(exerciseBlock(0).size()),
+            10 + 6 * 6, 1, "2行目のボックスが多すぎます（7 個）。一行に 6 個までです。ボックスを減らしてください。",
+            "too many boxes in row 2 (7); a row has at most 6, use fewer boxes."},
+        // Judged by the designed face's own widths: "W" is nearly an em, not half of one.
+        FaultCase{"TitleOfSixtyW", replaced(kGood, "２．テスト", std::string(60, 'W')), 1, 9,
+            "「title」が長すぎて画面に入りません（約 23982 / 15000 twips）", "title is too long for the window"},
+        FaultCase{"HintOf450Characters", replaced(kGood, "主格です。", repeated("hint ", 90)), 8, 8,
+            "「hint」が長すぎて画面に入りません", "hint is too long for the window"}),
+    [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+// Brackets, dots and quotes inside texts and comments nest nothing.
+TEST(CourseFile, DepthIsCountedOutsideTextsAndComments)
+{
+    const std::string deepLooking = "a" + repeated(".[{a", 34);
+    std::string file = replaced(kGood, "hint = \"主格です。\"", "hint = \"" + deepLooking + "\" # " + deepLooking);
+    file = replaced(file, "hint = \"冠詞はつけません。\"", "hint = '''" + deepLooking + "''''' # '''");
+    file = replaced(file, "title = \"２．テスト\"", "title = \"２．テスト\\\"\" # " + deepLooking);
+    const CheckedCourse checked = checkCourse(file);
+    ASSERT_TRUE(checked.ok()) << errorReport("file", checked.errors);
+    EXPECT_EQ(checked.text.exercises[0].boxes[0].hint, deepLooking);
+    EXPECT_EQ(checked.text.exercises[0].boxes[1].hint, deepLooking + "''");
+}
+
+// A window is as wide as the longest hint it shows, and a text that fits is not refused.
+TEST(CourseFile, AHintThatFitsWidensItsWindow)
+{
+    const std::string hint = repeated("ヒント", 19);
+    const CourseReading reading = readCourse(replaced(kGood, "主格です。", hint), &estimatedWidth);
+    ASSERT_TRUE(reading.chapter) << errorReport("file", reading.errors);
+    const int needs = messageLineWidth(hint, &estimatedWidth);
+    EXPECT_GT(needs, 10000);
+    EXPECT_GE(reading.chapter->chapter().exercise(1).clientWidth, needs);
+    EXPECT_TRUE(checkCourse(replaced(kGood, "２．テスト", std::string(36, 'W'))).ok());
+}
+
+// Only the characters that the reader moved aside for toml++ are moved back: one written as an
+// escape stays the character it names.
+TEST(CourseFile, PlaneFifteenEscapesReadAsWritten)
+{
+    const CheckedCourse checked
+        = checkCourse(replaced(kGood, "\"主格です。\"", "\"主格。\\U000F3002 \\U000F00E9\\\\U000F3002。\""));
+    ASSERT_TRUE(checked.ok()) << errorReport("file", checked.errors);
+    EXPECT_EQ(checked.text.exercises[0].boxes[0].hint, "主格。\U000F3002 \U000F00E9\\U000F3002。");
+}
+
+// A message quotes the file's text with every control and bidirectional character made visible: an
+// unknown key of escapes cannot erase a terminal's line and write a line of its own.
+TEST(CourseFile, MessagesShowControlCharactersAsEscapes)
+{
+    const std::string file = "\"\\u001b[2K\\r\\u202eok\\u2028\\u0085\" = 1\n" + kGood;
+    const CheckedCourse checked = checkCourse(file);
+    ASSERT_EQ(checked.errors.size(), 1u);
+    EXPECT_NE(checked.errors[0].english.find(R"("\u{1B}[2K\u{D}\u{202E}ok\u{2028}\u{85}")"), std::string::npos)
+        << checked.errors[0].english;
+    const std::string report = errorReport("a\x1b]0;x\x07.toml", checked.errors);
+    EXPECT_TRUE(report.starts_with("a\\u{1B}]0;x\\u{7}.toml:1:1: ")) << report;
+    EXPECT_EQ(std::count_if(report.begin(), report.end(), [](char c) { return c >= 0 && c < 0x20; }), 1)
+        << "only the line's own end";
+    EXPECT_EQ(visibleText("plain, 日本語"), "plain, 日本語");
+}
+
 TEST(CourseFile, ReportsEveryFaultOfAFileInTheOrderOfItsLines)
 {
     std::string file = replaced(kGood, "role = \"S\"", "role = \"Subject\"");

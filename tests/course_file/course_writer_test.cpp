@@ -109,7 +109,9 @@ TEST_P(AwkwardText, ComesBackExactlyFromEveryField)
 INSTANTIATE_TEST_SUITE_P(CourseWriter, AwkwardText,
     testing::Values("He said \"yes\".", "C:\\path\\n", "\\\"", "'single' and '''three'''", "# not a comment",
         "ｆｕｌｌ　ｗｉｄｔｈ　ｓｐａｃｅｓ", "trailing  ", "  leading", "a    run",
-        "「かぎ」、。ひらがなカタカナ", "Ａ＝Ｂ　〜　ー", "emoji 😀 and 𠮷", "ﾊﾝｶｸ ｶﾅ", "= [[exercise]]"));
+        "「かぎ」、。ひらがなカタカナ", "Ａ＝Ｂ　〜　ー", "emoji 😀 and 𠮷", "ﾊﾝｶｸ ｶﾅ", "= [[exercise]]",
+        // Plane 15, which a file may hold only as escapes: the reader keeps it for its own use.
+        "\U000F3002 \U000F00E9 \U000FFFFD。"));
 
 struct PlaceCase {
     const char* name;
@@ -140,17 +142,12 @@ TEST_P(FaultPlace, IsTheFieldThatCausedIt)
         {"NineChartLines", FaultKind::TooManyChartLines}, {"LineBreakInAHint", FaultKind::NotOneLine},
         {"NoChoices", FaultKind::EmptyList}, {"EmptyChoice", FaultKind::EmptyText},
         {"BadColour", FaultKind::NotAColour}, {"RowTwoOnly", FaultKind::NoBoxInFirstRow},
-        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide},
-        {"ReservedCharacterInTheSecondExercise", FaultKind::ReservedCharacter}};
+        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide}};
     EXPECT_EQ(faultKindName(placed[0].error.kind), faultKindName(kinds.at(GetParam().name)));
-    // The file written with its fault opens again as the same form, but for a character the reader
-    // keeps for itself, which it refuses as it refuses a file that is not UTF-8 TOML.
+    // The file written with its fault opens again as the same form.
     const FormReading again = readForm(written.text);
     EXPECT_EQ(again.errors.size(), 1u);
-    if (placed[0].error.kind == FaultKind::ReservedCharacter)
-        EXPECT_FALSE(again.form);
-    else
-        EXPECT_EQ(again.form, form) << written.text;
+    EXPECT_EQ(again.form, form) << written.text;
 }
 
 TEST(CourseWriter, RefusesAsAFormOnlyWhatIsNotUtf8Toml)
@@ -211,13 +208,7 @@ INSTANTIATE_TEST_SUITE_P(CourseWriter, FaultPlace,
                 for (BoxForm& box : f.exercises[0].boxes)
                     box.choices.push_back(std::string(60, 'W'));
             },
-            {0, -1, ""}, "1行目が画面に入りません"},
-        PlaceCase{"ReservedCharacterInTheSecondExercise",
-            [](CourseForm& f) {
-                f.exercises.push_back(f.exercises[0]);
-                f.exercises[1].boxes[0].hint = "\U000F0041";
-            },
-            {1, 0, "hint"}, "私用面 15"}),
+            {0, -1, ""}, "1行目が画面に入りません"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)

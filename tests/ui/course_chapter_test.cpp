@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -300,6 +302,75 @@ private slots:
         QCOMPARE(m_messages[0].text.count(QLatin1Char('\n')), 3);
         QVERIFY(m_messages[0].text.contains(QStringLiteral(":5:8: 「role」の値 \"X\" は使えません。")));
         QVERIFY(m_messages[0].text.contains(QStringLiteral(":9:7: ")));
+    }
+
+    // 300,000 levels of a dotted key and of a table header: the reader's sentence, not a stack
+    // overflow in the TOML parser.
+    void deepNestingGivesItsSentence_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("dotted key") << QStringLiteral("a") + QStringLiteral(".a").repeated(300000) + QStringLiteral(" = 1\n");
+        QTest::newRow("table header")
+            << QStringLiteral("[") + QStringLiteral("a.").repeated(300000) + QStringLiteral("a]\n");
+    }
+    void deepNestingGivesItsSentence()
+    {
+        QFETCH(QString, file);
+        const auto course = courseFile(file);
+        QVERIFY(!ui::openCourseFile(course->fileName()));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].text.contains(QStringLiteral("入れ子が深すぎます。")), qPrintable(m_messages[0].text));
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("nests too deeply")));
+    }
+
+    // A file of 90,000 faults (800 KB) and one of a single fault quoting a key of 100,000 letters:
+    // the real box shows at most the first ten, each cut short, and the count of the rest, and fits
+    // the screen with its OK button on it.
+    void manyFaultsGiveABoxThatFitsTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("last");
+        QByteArray many;
+        for (int i = 0; i < 90000; ++i)
+            many += QByteArray::number(100000 + i) + "=1\n";
+        // And no title, and no exercise.
+        QTest::newRow("90,000 faults") << many << 11
+                                       << QStringLiteral("ほかに 89992 件の誤りがあります。 / and 89992 more faults.\n");
+        QTest::newRow("a long key") << QByteArray(100000, 'k') + "=1\n" << 3
+                                    << QStringLiteral("[[exercise]] を一つ以上書いてください。 / there is no exercise; "
+                                                      "write at least one [[exercise]].\n");
+    }
+    void manyFaultsGiveABoxThatFitsTheScreen()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, lines);
+        QFETCH(QString, last);
+        const auto course = courseFile(QString::fromUtf8(file));
+        ui::setMessagePresenter({});
+        QRect shown;
+        QString text;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->frameGeometry();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const bool read = ui::openCourseFile(course->fileName()).has_value();
+        qInfo("the box came after %lld ms", static_cast<long long>(clock.elapsed()));
+        answerMessages();
+        QVERIFY(!read);
+        QVERIFY2(!shown.isEmpty(), "no message box");
+        QCOMPARE(text.count(QLatin1Char('\n')), lines);
+        QVERIFY2(text.endsWith(last), qPrintable(text.right(200)));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                                                      .arg(shown.width()).arg(shown.height())
+                                                      .arg(screen.width()).arg(screen.height())));
     }
 };
 

@@ -104,6 +104,12 @@ private slots:
         QTest::newRow("unknown format") << linkOf(QStringLiteral("unknown-format c2")) << QStringLiteral("format this drill does not know");
         QTest::newRow("too large") << linkOf(QStringLiteral("too-large 16-MiB")) << QStringLiteral("over 1 MiB");
         QTest::newRow("site file") << linkOf(QStringLiteral("site-file")) << QStringLiteral("download the file first");
+        QFile deep(kSource + QStringLiteral("/tests/course_file/deep-links.txt"));
+        QVERIFY(deep.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : deep.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith('#'))
+                QTest::newRow(line.left(line.indexOf(' ')).constData())
+                    << QString::fromLatin1(line.mid(line.indexOf(' ') + 1)) << QStringLiteral("nests too deeply");
     }
     void showsWhyALinkCannotBePlayed()
     {
