@@ -2,7 +2,8 @@
 // never neither, and never a crash, a hang or a leak. The chapter's every view is read, so that a
 // view into storage that is gone shows under AddressSanitizer. A file the reader accepts, written
 // again by the writer, reads as the same chapter; so does the writer's text with the file's
-// comments. A message never carries a control character out of the file.
+// comments. A message never carries a control character out of the file. The editor's form of the
+// file, faults and all, is read without a crash.
 
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
@@ -50,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
             __builtin_trap(); // a message shows the file's control characters as escapes
     }
+    // The editor's reading of any file, faults and all: a form exactly when the file is UTF-8 TOML
+    // the reader could walk, so never for a file without faults that it refuses.
+    const drill::FormReading asForm = drill::readForm(bytes);
+    if (reading.chapter && (!asForm.form || !asForm.errors.empty()))
+        __builtin_trap();
     if (reading.chapter) {
         drill::CourseForm form = drill::formOf(drill::checkCourse(bytes).text);
         form.heading = drill::commentsOf(bytes).heading;
