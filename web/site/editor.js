@@ -217,7 +217,7 @@ async function draftAction(id, action) {
     const title = await ask(`下書き「${name}」の新しいタイトル（title）を書いてください。`, { rename: record.form.title });
     if (title === null) return;
     if (id === draft.id) {
-      remember({ focus: "f-title" });
+      remember({ focus: "f-title" }, { focus: "f-title" });
       edit(() => (draft.form.title = title));
       render();
     } else {
@@ -485,7 +485,7 @@ function remember(before, after = null) {
 }
 
 // The focus on a field, the caret where it was; a field gone, its block.
-function focusAt({ focus, caret = null }) {
+function focusAt({ focus, caret = null } = {}) {
   const field = focus && (document.getElementById(focus) ?? document.getElementById(focus.replace(/-b\d+-.*$|-[a-z_-]+$/, "")));
   if (!field) return;
   field.focus({ preventScroll: true });
