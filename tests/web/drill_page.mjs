@@ -74,7 +74,8 @@ export async function useChapter(page, text) {
     if (errors) throw new Error(errors);
     await askEngine(page, async (drill, source) => {
         const { measureText } = await import('./toolkit.js');
-        drill.chapter = drill.layOutChapter(drill.reader.checkChapter(new TextEncoder().encode(source), '').text, measureText);
+        const checked = drill.reader.checkChapter(new TextEncoder().encode(source), '');
+        drill.chapter = drill.layOutChapter(checked.text, measureText, checked.id);
     }, text);
 }
 

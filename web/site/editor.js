@@ -11,6 +11,7 @@ import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { buildScreen } from "./screens.js";
 import { measureText, showMessage } from "./toolkit.js";
+import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 
 const ERROR_ICON = 0x10;
 const WARNING_ICON = 0x30;
@@ -343,6 +344,8 @@ function exerciseBlock(exercise, e, count) {
     element("legend", { textContent: where }),
     element("div", { className: "block-error-slot" }),
     field("prompt", textInput(exercise.prompt), e),
+    sentenceField(exercise, e, { element, fieldId },
+      e === count - 1 && button("次の練習問題を加える", "exercise-add", "練習問題を加える", { exercise: e })),
     field("next_is_default", next, e),
     ...exercise.boxes.map((box, b) => boxBlock(box, e, b, exercise.boxes.length)),
     element(
@@ -356,6 +359,7 @@ function exerciseBlock(exercise, e, count) {
     ),
   );
   block.id = fieldId(e, -1, "");
+  markUnknownRoles(block, exercise, e, fieldId);
   return block;
 }
 
@@ -404,6 +408,7 @@ function linesOf(text) {
 function take(target) {
   const key = target.dataset.key;
   const holder = holderOf(target);
+  if (key === "sentence") return void (holder.sentence = target.value);
   if (key === "colour-on") {
     const colour = target.closest(".field").querySelector('input[type="color"]');
     if (target.checked && holder.colour === "") colour.value = engine.roleColour(holder.role) || colour.value;
@@ -518,12 +523,12 @@ function redo() {
 }
 
 // A change of the form's structure: a step of its own.
-function restructure(work, message, pressed) {
+function restructure(work, message, pressed = document.activeElement?.id || null) {
   run = null;
   const step = { focus: pressed };
   remember(step);
   // A change of a block shows the faults of that block at once.
-  left.add(pressed);
+  if (pressed) left.add(pressed);
   const focus = work();
   past.at(-1).after = { focus };
   render();
@@ -936,6 +941,12 @@ function wire() {
     now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
+  // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
+  // tell gets its hint.
+  formElement.addEventListener("change", ({ target }) => {
+    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => draft.form, reader, ask, restructure, fieldId });
+    if (target.dataset.key === "role") rolePicked(target, { form: () => draft.form, reader, fieldId, changed });
+  });
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;

@@ -1,12 +1,14 @@
 // The one place that carries out the screen flow's actions: it builds, raises and removes the
-// windows, reports every window that opened or closed, and ends the drill when the last is gone.
+// windows, reports every window that opened or closed (to the screen flow and, with the time, to
+// the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  constructor(drill, chapter, desk, onLastWindowClosed) {
+  constructor(drill, chapter, desk, onLastWindowClosed, record = null) {
     this.drill = drill;
     this.chapter = chapter;
+    this.record = record;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
     this.flow = new drill.ScreenFlow(chapter.exerciseCount());
@@ -16,8 +18,10 @@ export class ScreenHost {
     window.addEventListener("resize", this.refit);
   }
 
-  start() {
-    this.carryOut(this.flow.start());
+  // From the start screen, or straight from another screen of the chapter (a round of exercises
+  // played again starts at its first).
+  start(screen = null) {
+    this.carryOut(screen === null ? this.flow.start() : [{ kind: "Open", screen }]);
   }
 
   navigate(from, trigger) {
@@ -33,7 +37,7 @@ export class ScreenHost {
   }
 
   open(id) {
-    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger));
+    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger), this.record);
     const { screen } = built;
     screen.closeBox.addEventListener("click", () => this.close(id));
     screen.element.addEventListener("pointerdown", () => this.bringToFront(id));
@@ -41,6 +45,7 @@ export class ScreenHost {
     this.desk.append(screen.element);
     screen.fit();
     this.flow.opened(id);
+    this.record?.opened(id, Date.now());
     this.bringToFront(id);
     screen.focusFirst();
   }
@@ -58,6 +63,7 @@ export class ScreenHost {
     built.screen.element.remove();
     built.dispose();
     this.flow.closed(id);
+    this.record?.closed(id, Date.now());
     if (this.flow.shouldQuit()) {
       this.end();
       return;

@@ -13,6 +13,7 @@ import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { measureText, showMessage } from "./toolkit.js";
+import { Results } from "./results.js";
 
 const ERROR_ICON = 0x10;
 const CANNOT_OPEN = "教材ファイルを開けません";
@@ -28,19 +29,35 @@ const endTitle = document.title;
 
 let host = null;
 let chapter = null;
+const results = new Results();
+
+// One round of a play: the whole chapter from its start screen, or some of its exercises from the
+// first of them; the engine records it, and the end panel shows what it recorded.
+function playRound(drill, played, firstScreen = null) {
+  host?.stop();
+  endPanel.hidden = true;
+  host = new ScreenHost(drill, played, desk, () => {
+    host = null;
+    document.title = endTitle;
+    results.show();
+    endPanel.hidden = false;
+    document.getElementById("restart").focus();
+  }, results.newRound(drill, played));
+  host.start(firstScreen);
+}
 
 function play(drill, played) {
   host?.stop();
+  host = null;
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
-  endPanel.hidden = true;
-  host = new ScreenHost(drill, chapter, desk, () => {
-    host = null;
-    document.title = endTitle;
-    endPanel.hidden = false;
-    document.getElementById("restart").focus();
-  });
-  host.start();
+  results.begin(chapter);
+  playRound(drill, chapter);
+}
+
+function playMistakes(drill) {
+  const numbers = results.toPlayAgain();
+  if (numbers.length > 0) playRound(drill, chapter.only(numbers), drill.exerciseScreen(1, numbers.length));
 }
 
 async function reader() {
@@ -118,6 +135,7 @@ keepOffline();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  document.getElementById("play-again").addEventListener("click", () => playMistakes(drill));
   // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
   // dragged over the page), so that it is there, and ready, by the time the file is chosen or
   // dropped; once a page, since the code stays compiled. A reader that cannot be loaded says so
