@@ -253,6 +253,34 @@ val proposeBoxes(const std::string& line, const val& roles)
 
 } // namespace
 
+// The class table's part: learners' result lines pasted among any other text.
+
+// Every line of the text that bears a result line's marker, in order: readResultLine's {line} or
+// {error}, with `at`, its number from 1, and `text`, the line itself. Other lines are left out.
+val readResultLines(const std::string& text)
+{
+    // The marker is the first word of any line the writer writes.
+    const std::string written = drill::writeResultLine({});
+    const std::string marker = written.substr(0, written.find(' '));
+    val found = val::array();
+    std::size_t start = 0;
+    for (int at = 1; start <= text.size(); ++at) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (line.find(marker) != std::string_view::npos) {
+            val entry = drill::web::readResultLineValue(std::string(line));
+            entry.set("at", at);
+            entry.set("text", std::string(line));
+            found.call<void>("push", entry);
+        }
+        // "\r\n" is one line break.
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return found;
+}
+
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
@@ -264,4 +292,5 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("checkForm", &checkForm);
     emscripten::function("faultKinds", &faultKinds);
     emscripten::function("readResultLine", &drill::web::readResultLineValue);
+    emscripten::function("readResultLines", &readResultLines);
 }

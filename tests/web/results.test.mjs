@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { openSite } from './harness.mjs';
-import { askEngine, openDrill, press } from './drill_page.mjs';
+import { askEngine, openDrill, plannedAnswers, playPlanted, press } from './drill_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const chapter2 = path.join(here, '../../courses/chapter2.drill.toml');
@@ -36,58 +36,11 @@ const planted = {
 };
 const isMistake = (plant) => plant && plant.kind !== 'nothing';
 
-// Runs in the page: plays the exercises of `numbers` now on the screen, one after the other,
-// every box checked with its right entry (the test's own engine module says which), the mistakes
-// planted on the way; 次へ from each. Every message is answered at once.
+// Plays the exercises of `numbers` now on the screen, the mistakes planted on the way
+// (drill_page.mjs's playPlanted), the right entries as the test's own engine module says.
 async function playExercises(page, numbers, mistakes) {
-    const answers = await askEngine(page, (drill, list) => Object.fromEntries(list.map((n) => {
-        const boxes = drill.chapter.exercise(n).rows.flatMap((row) => row.boxes);
-        return [n, boxes.map((box) => {
-            const state = new drill.ExerciseState(drill.chapter, n);
-            let right = -1;
-            let wrong = -1;
-            box.candidates.forEach((_, at) => {
-                state.choose(box.index, at);
-                const { verdict } = state.check(box.index);
-                if (verdict === 'Correct' && right < 0) right = at;
-                if (verdict === 'Wrong' && wrong < 0) wrong = at;
-            });
-            state.delete();
-            return { list: box.listName, button: box.buttonName, hint: box.hintName, right, wrong };
-        })];
-    })), numbers);
-    await page.evaluate(async (list, answersOf, mistakesOf) => {
-        const ok = async () => {
-            document.getElementById('message-ok').click();
-            if (document.getElementById('message').open)
-                await new Promise((done) => document.getElementById('message').addEventListener('close', done, { once: true }));
-        };
-        const choose = (box, at) => {
-            const select = document.querySelector(`.window #${box.list}`);
-            select.selectedIndex = at;
-            select.dispatchEvent(new Event('change', { bubbles: true }));
-        };
-        const check = async (box) => {
-            document.querySelector(`.window #${box.button}`).click();
-            await ok();
-        };
-        for (const n of list) {
-            const mistake = mistakesOf[n];
-            const boxes = answersOf[n];
-            if (mistake?.kind === 'answer') document.querySelector('.window #cmdGo').click();
-            for (const [index, box] of boxes.entries()) {
-                if (mistake?.box === index && mistake.kind === 'wrong') {
-                    choose(box, box.wrong);
-                    await check(box);
-                }
-                if (mistake?.box === index && mistake.kind === 'nothing') await check(box);
-                if (mistake?.box === index && mistake.kind === 'hint') document.querySelector(`.window #${box.hint}`).click();
-                choose(box, box.right);
-                await check(box);
-            }
-            document.querySelector('.window #cmdNext').click();
-        }
-    }, numbers, answers, mistakes);
+    const answers = await askEngine(page, `(drill, list) => (${plannedAnswers})(drill, drill.chapter, list)`, numbers);
+    await page.evaluate(`(${playPlanted})(document, ${JSON.stringify(numbers)}, ${JSON.stringify(answers)}, ${JSON.stringify(mistakes)})`);
 }
 
 // The panel's table as a learner reads it: a row of cells' texts per exercise.

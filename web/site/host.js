@@ -5,12 +5,14 @@
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  constructor(drill, chapter, desk, onLastWindowClosed, record = null) {
+  // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out.
+  constructor(drill, chapter, desk, onLastWindowClosed, record = null, onNavigate = () => {}) {
     this.drill = drill;
     this.chapter = chapter;
     this.record = record;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
+    this.onNavigate = onNavigate;
     this.flow = new drill.ScreenFlow(chapter.exerciseCount());
     this.windows = new Map();
     this.topmost = 0;
@@ -24,7 +26,22 @@ export class ScreenHost {
     this.carryOut(screen === null ? this.flow.start() : [{ kind: "Open", screen }]);
   }
 
+  // Opens exercise `number` as the learner reaches it, by the moves that take her there from the
+  // start screen, reporting none of them.
+  resume(number) {
+    this.start();
+    if (number < 1 || number > this.chapter.exerciseCount()) return;
+    this.carryOut(this.flow.navigate(0, "Start"));
+    for (let n = 1; n < number; ++n) this.carryOut(this.flow.navigate(this.drill.exerciseScreen(n, this.chapter.exerciseCount()), "Next"));
+  }
+
+  // The text chosen in each box of an open exercise's window, in reading order, as its state has it.
+  answersOf(id) {
+    return this.windows.get(id)?.answers?.() ?? [];
+  }
+
   navigate(from, trigger) {
+    this.onNavigate(from, trigger);
     this.carryOut(this.flow.navigate(from, trigger));
   }
 

@@ -44,6 +44,9 @@ async function load() {
     faultKinds: () => reader.faultKinds(),
     // A pasted result line read back: {line} or {error} (the README's result line).
     readResultLine: (text) => reader.readResultLine(text),
+    // The class table's: every line of a pasted text that bears the marker, each as
+    // readResultLine gives it, with its number `at` and its `text`.
+    readResultLines: (text) => reader.readResultLines(text),
   };
 }
 

@@ -60,7 +60,8 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
     describe(button, design.caption, design.description);
     if (design.isDefault) screen.setDefaultButton(button);
   }
-  return { screen, dispose: () => state.delete() };
+  const answers = () => exercise.rows.flatMap((row) => row.boxes).map((box) => state.chosenText(box.index));
+  return { screen, dispose: () => state.delete(), answers };
 }
 
 export function designedScreen(drill, chapter, id, navigate) {
