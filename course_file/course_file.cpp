@@ -1,4 +1,5 @@
 #include "course_file.h"
+#include "course_writer.h"
 
 #include "engine/text.h"
 
@@ -336,9 +337,10 @@ public:
     std::vector<CourseError> errors;
     const TextScan* scan = nullptr;
 
-    void fault(Position p, std::string japanese, std::string english, std::string key = {})
+    CourseError& fault(FaultKind kind, Position p, std::string japanese, std::string english, std::string key = {})
     {
-        errors.push_back({p.line, p.column, std::move(japanese), std::move(english), std::move(key)});
+        return errors.emplace_back(
+            CourseError{p.line, p.column, std::move(japanese), std::move(english), std::move(key), kind});
     }
 
     ChapterText chapter(const toml::table& root)
@@ -357,16 +359,17 @@ public:
             wrongType(at(exercises->source()), "exercise", "[[exercise]] で始まる表",
                 "tables each headed [[exercise]]");
         else if (!list || list->empty())
-            fault({}, "練習問題がありません。[[exercise]] を一つ以上書いてください。",
+            fault(FaultKind::NoExercise, {}, "練習問題がありません。[[exercise]] を一つ以上書いてください。",
                 "there is no exercise; write at least one [[exercise]].");
         else {
             for (const toml::node& node : *list) {
                 if (text.exercises.size() == kMaxExerciseCount) {
-                    fault(at(node.source()),
+                    fault(FaultKind::TooManyExercises, at(node.source()),
                         "練習問題が多すぎます（" + std::to_string(list->size())
                             + " 問）。50 問までにしてください。",
                         "too many exercises (" + std::to_string(list->size())
-                            + "); a chapter has at most 50.");
+                            + "); a chapter has at most 50.")
+                        .measure = static_cast<int>(list->size());
                     break;
                 }
                 text.exercises.push_back(exercise(*node.as_table()));
@@ -390,7 +393,7 @@ private:
         for (const auto& [key, value] : table)
             if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end()) {
                 const std::string written = restoredAt(at(key.source()), key.str());
-                fault(at(key.source()),
+                fault(FaultKind::UnknownKey, at(key.source()),
                     "「" + visibleText(written) + "」というキーはありません。" + joined(allowed)
                         + " のどれかを書いてください。",
                     "unknown key " + inQuotes(written) + "; write one of " + joined(allowed) + ".");
@@ -399,13 +402,13 @@ private:
 
     void wrongType(Position p, std::string_view key, std::string_view japanese, std::string_view english)
     {
-        fault(p, "「" + std::string(key) + "」は" + std::string(japanese) + "で書いてください。",
+        fault(FaultKind::WrongType, p, "「" + std::string(key) + "」は" + std::string(japanese) + "で書いてください。",
             std::string(key) + " must be " + std::string(english) + ".");
     }
 
     void missing(Position p, std::string_view key, std::string_view where)
     {
-        fault(p,
+        fault(FaultKind::MissingKey, p,
             std::string(where) + "に「" + std::string(key) + "」がありません。" + std::string(key)
                 + " = … を書いてください。",
             "missing key " + inQuotes(key) + "; write " + std::string(key) + " = ….", std::string(key));
@@ -413,12 +416,15 @@ private:
 
     void fitsWindow(Position p, int width, std::string_view what)
     {
-        if (width > kMaxClientWidth)
-            fault(p,
+        if (width > kMaxClientWidth) {
+            CourseError& error = fault(FaultKind::TooWide, p,
                 "「" + std::string(what) + "」が長すぎて画面に入りません（約 " + std::to_string(width) + " / "
                     + std::to_string(kMaxClientWidth) + " twips）。短くしてください。",
                 std::string(what) + " is too long for the window (about " + std::to_string(width) + " of "
                     + std::to_string(kMaxClientWidth) + " twips); make it shorter.");
+            error.measure = width;
+            error.limit = kMaxClientWidth;
+        }
     }
 
     // A one-line text, not empty; an empty string when it is faulty.
@@ -430,14 +436,14 @@ private:
             return {};
         }
         if (value->empty()) {
-            fault(at(node.source()), "「" + std::string(key) + "」が空です。文字を書いてください。",
+            fault(FaultKind::EmptyText, at(node.source()), "「" + std::string(key) + "」が空です。文字を書いてください。",
                 std::string(key) + " is empty; write some text.");
             return {};
         }
         bool oneLine = true;
         forEachCodePoint(*value, [&](char32_t c) { oneLine = oneLine && !breaksOrControls(c); });
         if (!oneLine) {
-            fault(at(node.source()),
+            fault(FaultKind::NotOneLine, at(node.source()),
                 "「" + std::string(key) + "」には改行や制御文字を使えません。一行で書いてください。",
                 std::string(key) + " must be one line, without line breaks or control characters.");
             return {};
@@ -463,7 +469,7 @@ private:
             return std::nullopt;
         }
         if (list->empty()) {
-            fault(at(node.source()), "「" + std::string(key) + "」が空です。少なくとも一つ書いてください。",
+            fault(FaultKind::EmptyList, at(node.source()), "「" + std::string(key) + "」が空です。少なくとも一つ書いてください。",
                 std::string(key) + " is an empty list; write at least one entry.");
             return std::nullopt;
         }
@@ -482,11 +488,12 @@ private:
         if (!lines)
             return {};
         if (lines->size() > kMaxChartLines)
-            fault(at(node.source()),
+            fault(FaultKind::TooManyChartLines, at(node.source()),
                 "「chart」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
                     + std::to_string(kMaxChartLines) + " 行までにしてください。",
                 "chart has too many lines (" + std::to_string(lines->size()) + "); write at most "
-                    + std::to_string(kMaxChartLines) + ".");
+                    + std::to_string(kMaxChartLines) + ".")
+                .limit = static_cast<int>(kMaxChartLines);
         for (std::size_t i = 0; i < lines->size(); ++i)
             fitsWindow(
                 at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], fittingWidth), "chart");
@@ -515,7 +522,7 @@ private:
             return text;
         }
         if (!list || list->empty()) {
-            fault(at(table.source()),
+            fault(FaultKind::NoBox, at(table.source()),
                 "この練習問題にはボックスがありません。[[exercise.box]] を書いてください。",
                 "this exercise has no box; write at least one [[exercise.box]].");
             return text;
@@ -538,7 +545,7 @@ private:
         const ExerciseText& text, const std::array<std::vector<Position>, 2>& rows, Position exercise)
     {
         if (rows[0].empty()) {
-            fault(exercise, "1行目にボックスがありません。最初のボックスは row = 1 にしてください。",
+            fault(FaultKind::NoBoxInFirstRow, exercise, "1行目にボックスがありません。最初のボックスは row = 1 にしてください。",
                 "row 1 has no box; put the first boxes in row 1 and only the rest in row = 2.");
             return;
         }
@@ -547,21 +554,27 @@ private:
             const std::string r = std::to_string(row);
             if (starts.size() > kMaxBoxesPerRow) {
                 // Row 2 is the last: its boxes can only be fewer.
-                fault(starts[kMaxBoxesPerRow],
+                CourseError& error = fault(FaultKind::TooManyBoxesInRow, starts[kMaxBoxesPerRow],
                     r + "行目のボックスが多すぎます（" + std::to_string(starts.size()) + " 個）。一行に "
                         + std::to_string(kMaxBoxesPerRow) + " 個までです。"
                         + (row == 1 ? "row = 2 で2行目に分けてください。" : "ボックスを減らしてください。"),
                     "too many boxes in row " + r + " (" + std::to_string(starts.size())
                         + "); a row has at most " + std::to_string(kMaxBoxesPerRow)
                         + (row == 1 ? ", move some to row = 2." : ", use fewer boxes."));
+                error.measure = static_cast<int>(starts.size());
+                error.limit = static_cast<int>(kMaxBoxesPerRow);
+                error.row = row;
             } else if (const int width = rowWidth(text, row, fittingWidth); width > kMaxClientWidth) {
-                fault(starts.front(),
+                CourseError& error = fault(FaultKind::RowTooWide, starts.front(),
                     r + "行目が画面に入りません（約 " + std::to_string(width) + " / "
                         + std::to_string(kMaxClientWidth)
                         + " twips）。語句を短くするか、ボックスを row = 2 に移してください。",
                     "row " + r + " is too wide for the window (about " + std::to_string(width) + " of "
                         + std::to_string(kMaxClientWidth)
                         + " twips); shorten the phrases or move boxes to row = 2.");
+                error.measure = width;
+                error.limit = kMaxClientWidth;
+                error.row = row;
             }
         }
     }
@@ -580,7 +593,7 @@ private:
             if (found != kRoles.end())
                 text.role = found->second;
             else if (!name.empty())
-                fault(at(role->source()),
+                fault(FaultKind::UnknownRole, at(role->source()),
                     "「role」の値 " + inQuotes(name) + " は使えません。" + std::string(kRoleList)
                         + " のどれかを書いてください。",
                     "role " + inQuotes(name) + " is not allowed; write one of " + std::string(kRoleList)
@@ -596,14 +609,15 @@ private:
             if (std::optional<std::vector<std::string>> values = texts(*choices, "choices")) {
                 text.choices = std::move(*values);
                 if (text.choices.size() > kMaxChoices)
-                    fault(at(choices->source()),
+                    fault(FaultKind::TooManyChoices, at(choices->source()),
                         "「choices」が多すぎます（" + std::to_string(text.choices.size()) + " 個）。"
                             + std::to_string(kMaxChoices) + " 個までにしてください。",
                         "too many choices (" + std::to_string(text.choices.size()) + "); write at most "
-                            + std::to_string(kMaxChoices) + ".");
+                            + std::to_string(kMaxChoices) + ".")
+                        .limit = static_cast<int>(kMaxChoices);
                 if (!text.answer.empty()
                     && std::find(text.choices.begin(), text.choices.end(), text.answer) == text.choices.end())
-                    fault(at(table.get("answer")->source()),
+                    fault(FaultKind::AnswerNotAmongChoices, at(table.get("answer")->source()),
                         "「answer」の " + inQuotes(text.answer)
                             + " が choices にありません。choices の語句のどれかを書くか、choices "
                               "に加えてください。",
@@ -618,7 +632,7 @@ private:
             if (!value)
                 wrongType(at(row->source()), "row", "1 か 2", "1 or 2");
             else if (*value != 1 && *value != 2)
-                fault(at(row->source()),
+                fault(FaultKind::RowNotOneOrTwo, at(row->source()),
                     "「row」は 1 か 2 です（" + std::to_string(*value) + " は使えません）。",
                     "row must be 1 or 2, not " + std::to_string(*value) + ".");
             else
@@ -640,7 +654,7 @@ private:
                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         if (!hex) {
             if (!value.empty())
-                fault(at(node.source()),
+                fault(FaultKind::NotAColour, at(node.source()),
                     "「colour」の " + inQuotes(value)
                         + " は色として読めません。\"#FF00FF\" のように # と16進数6桁で書いてください。",
                     "colour " + inQuotes(value)
@@ -671,10 +685,75 @@ CourseError unreadable(const std::string& path)
 {
     const std::string name = visibleText(path);
     return {1, 1, "ファイル " + name + " を読めません。ファイルの名前と場所を確かめてください。",
-        "cannot read the file " + name + "; check its name and folder.", {}};
+        "cannot read the file " + name + "; check its name and folder.", {}, FaultKind::FileUnreadable};
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutByteOrderMark(std::string_view bytes)
+{
+    return bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+}
+
+// The form of a parsed file, whatever its faults: what each key holds where it holds what the
+// form can, else the form's empty value.
+std::string textIn(const toml::node* node)
+{
+    const std::optional<std::string_view> value = node ? node->value<std::string_view>() : std::nullopt;
+    return node && node->is_string() && value ? restored(*value) : std::string();
+}
+
+std::vector<std::string> textsIn(const toml::node* node)
+{
+    std::vector<std::string> texts;
+    if (const toml::array* list = node ? node->as_array() : nullptr)
+        for (const toml::node& entry : *list)
+            texts.push_back(textIn(&entry));
+    return texts;
+}
+
+template <typename Take>
+void eachTable(const toml::node* node, Take take)
+{
+    if (const toml::array* list = node ? node->as_array() : nullptr)
+        for (const toml::node& entry : *list)
+            if (const toml::table* table = entry.as_table())
+                take(*table);
+}
+
+CourseForm formIn(const toml::table& root)
+{
+    CourseForm form;
+    form.title = textIn(root.get("title"));
+    form.chart = textsIn(root.get("chart"));
+    eachTable(root.get("exercise"), [&](const toml::table& exercise) {
+        ExerciseForm& e = form.exercises.emplace_back();
+        e.prompt = textIn(exercise.get("prompt"));
+        if (const toml::node* next = exercise.get("next_is_default"))
+            e.nextIsDefault = next->value_exact<bool>().value_or(false);
+        eachTable(exercise.get("box"), [&](const toml::table& box) {
+            BoxForm& b = e.boxes.emplace_back();
+            b.role = textIn(box.get("role"));
+            b.answer = textIn(box.get("answer"));
+            b.choices = textsIn(box.get("choices"));
+            b.hint = textIn(box.get("hint"));
+            if (const toml::node* row = box.get("row"))
+                b.row = static_cast<int>(std::clamp<std::int64_t>(row->value_exact<std::int64_t>().value_or(1), -99, 99));
+            b.colour = textIn(box.get("colour"));
+        });
+    });
+    return form;
 }
 
 } // namespace
+
+std::string_view faultKindName(FaultKind kind)
+{
+    for (const auto& [each, name] : kFaultKindNames)
+        if (each == kind)
+            return name;
+    return {};
+}
 
 std::string visibleText(std::string_view utf8)
 {
@@ -707,32 +786,31 @@ std::string CourseError::text() const
 CheckedCourse checkCourse(std::string_view bytes)
 {
     Checker checker;
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    const std::string_view body = bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    const std::string_view body = withoutByteOrderMark(bytes);
     if (bytes.size() > kMaxCourseFileBytes)
         // Only the first bytes past the limit are read, so the file's own size is not known here.
-        checker.fault({}, "ファイルが大きすぎます。1 MiB（1048576 バイト）以下にしてください。",
+        checker.fault(FaultKind::FileTooLarge, {}, "ファイルが大きすぎます。1 MiB（1048576 バイト）以下にしてください。",
             "the file is too large; a course file has at most 1 MiB (1048576 bytes).");
     else if (body.empty())
-        checker.fault({}, "ファイルが空です。title と [[exercise]] を書いてください。",
+        checker.fault(FaultKind::FileEmpty, {}, "ファイルが空です。title と [[exercise]] を書いてください。",
             "the file is empty; write a title and at least one [[exercise]].");
     else if (const std::optional<Position> bad = firstInvalidUtf8(body))
-        checker.fault(*bad, "UTF-8 でない文字があります。ファイルを UTF-8 で保存してください。",
+        checker.fault(FaultKind::NotUtf8, *bad, "UTF-8 でない文字があります。ファイルを UTF-8 で保存してください。",
             "this is not UTF-8 text; save the file as UTF-8.");
     else if (const auto reserved = firstShelterCharacter(body))
-        checker.fault({reserved->first, reserved->second},
+        checker.fault(FaultKind::ReservedCharacter, {reserved->first, reserved->second},
             "私用面 15 の文字（U+F0000〜U+FFFFF）は使えません。その文字を消してください。",
             "characters of the private use plane 15 (U+F0000 to U+FFFFF) are not allowed; remove it.");
     else if (body.starts_with(kByteOrderMark))
         // toml++ would skip the second as well, and read a file that no other TOML reader reads.
-        checker.fault({}, "ファイルの先頭にバイト順マーク（BOM）が二つあります。一つだけにしてください。",
+        checker.fault(FaultKind::TwoByteOrderMarks, {}, "ファイルの先頭にバイト順マーク（BOM）が二つあります。一つだけにしてください。",
             "the file starts with two byte-order marks; TOML allows one, so remove the other.");
     if (!checker.errors.empty())
         return {std::move(checker.errors), {}};
     const TextScan scan = scanned(body);
     if (scan.tooDeep) {
         const std::string levels = std::to_string(kMaxNesting);
-        checker.fault(*scan.tooDeep,
+        checker.fault(FaultKind::NestedTooDeeply, *scan.tooDeep,
             "入れ子が深すぎます。キーのドット、表の見出し、配列とインラインテーブルの入れ子は合わせて " + levels
                 + " 段までです。ここを浅く書いてください。",
             "this nests too deeply: the dotted parts of keys and headers, arrays and inline tables nest at most "
@@ -746,7 +824,7 @@ CheckedCourse checkCourse(std::string_view bytes)
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
         const std::string description = visibleText(restored(error.description()));
-        checker.fault(at(error.source()),
+        checker.fault(FaultKind::NotToml, at(error.source()),
             "TOML として読めません（" + description + "）。ここの書き方を直してください。",
             "this is not valid TOML (" + description + "); correct what is written here.");
         return {std::move(checker.errors), {}};
@@ -760,6 +838,24 @@ CheckedCourse checkCourse(std::string_view bytes)
         return {std::move(checker.errors), {}};
     }
     return {{}, std::move(text)};
+}
+
+FormReading readForm(std::string_view bytes)
+{
+    CheckedCourse checked = checkCourse(bytes);
+    if (checked.ok())
+        return {{}, formOf(checked.text)};
+    const bool unreadable = std::any_of(checked.errors.begin(), checked.errors.end(), [](const CourseError& error) {
+        return error.kind == FaultKind::FileTooLarge || error.kind == FaultKind::FileEmpty
+            || error.kind == FaultKind::NotUtf8 || error.kind == FaultKind::ReservedCharacter
+            || error.kind == FaultKind::TwoByteOrderMarks || error.kind == FaultKind::NestedTooDeeply
+            || error.kind == FaultKind::NotToml;
+    });
+    if (unreadable)
+        return {std::move(checked.errors), std::nullopt};
+    const std::string safe = sheltered(withoutByteOrderMark(bytes));
+    toml::parse_result parsed = toml::parse(safe);
+    return {std::move(checked.errors), parsed ? std::optional(formIn(parsed.table())) : std::nullopt};
 }
 
 CourseReading readCourse(std::string_view bytes, const TextMeasure& measure)

@@ -6,6 +6,7 @@
 
 #include "engine/chapter_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,71 @@ namespace drill {
 
 inline constexpr std::size_t kMaxCourseFileBytes = 1024 * 1024;
 
+// What a fault is, for a front end that says it in its own words: the file's line and key, and the
+// figures the fault has, say the rest.
+enum class FaultKind {
+    FileUnreadable,
+    FileTooLarge,
+    FileEmpty,
+    NotUtf8,
+    ReservedCharacter,
+    TwoByteOrderMarks,
+    NestedTooDeeply,
+    NotToml,
+    UnknownKey,
+    WrongType,
+    MissingKey,
+    EmptyText,
+    NotOneLine,
+    EmptyList,
+    TooWide,
+    TooManyChartLines,
+    NoExercise,
+    TooManyExercises,
+    NoBox,
+    NoBoxInFirstRow,
+    TooManyBoxesInRow,
+    RowTooWide,
+    UnknownRole,
+    TooManyChoices,
+    AnswerNotAmongChoices,
+    RowNotOneOrTwo,
+    NotAColour,
+};
+
+// Every kind by the name a front end keys its words by.
+inline constexpr std::array<std::pair<FaultKind, std::string_view>, 27> kFaultKindNames = {{
+    {FaultKind::FileUnreadable, "file-unreadable"},
+    {FaultKind::FileTooLarge, "file-too-large"},
+    {FaultKind::FileEmpty, "file-empty"},
+    {FaultKind::NotUtf8, "not-utf8"},
+    {FaultKind::ReservedCharacter, "reserved-character"},
+    {FaultKind::TwoByteOrderMarks, "two-byte-order-marks"},
+    {FaultKind::NestedTooDeeply, "nested-too-deeply"},
+    {FaultKind::NotToml, "not-toml"},
+    {FaultKind::UnknownKey, "unknown-key"},
+    {FaultKind::WrongType, "wrong-type"},
+    {FaultKind::MissingKey, "missing-key"},
+    {FaultKind::EmptyText, "empty-text"},
+    {FaultKind::NotOneLine, "not-one-line"},
+    {FaultKind::EmptyList, "empty-list"},
+    {FaultKind::TooWide, "too-wide"},
+    {FaultKind::TooManyChartLines, "too-many-chart-lines"},
+    {FaultKind::NoExercise, "no-exercise"},
+    {FaultKind::TooManyExercises, "too-many-exercises"},
+    {FaultKind::NoBox, "no-box"},
+    {FaultKind::NoBoxInFirstRow, "no-box-in-first-row"},
+    {FaultKind::TooManyBoxesInRow, "too-many-boxes-in-row"},
+    {FaultKind::RowTooWide, "row-too-wide"},
+    {FaultKind::UnknownRole, "unknown-role"},
+    {FaultKind::TooManyChoices, "too-many-choices"},
+    {FaultKind::AnswerNotAmongChoices, "answer-not-among-choices"},
+    {FaultKind::RowNotOneOrTwo, "row-not-one-or-two"},
+    {FaultKind::NotAColour, "not-a-colour"},
+}};
+
+std::string_view faultKindName(FaultKind kind);
+
 struct CourseError {
     int line = 1;
     int column = 1;
@@ -24,6 +90,12 @@ struct CourseError {
     std::string english;
     // The key a fault is about where its place is not that key's own line: a key left out.
     std::string key = {};
+    FaultKind kind = FaultKind::NotToml;
+    // What was measured or counted, and its limit: a width in twips, a number of lines or boxes;
+    // the row a fault of a row is about. 0 where the kind has none.
+    int measure = 0;
+    int limit = 0;
+    int row = 0;
 
     // "3:1: 「role」の値 … / role "X" is not allowed; …"
     std::string text() const;

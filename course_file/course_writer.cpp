@@ -9,12 +9,23 @@ namespace drill {
 
 namespace {
 
-// A TOML basic string: quotes, backslashes and control characters escaped, everything else as it
-// is, so that the reader gives back exactly the text.
+// A TOML basic string: quotes, backslashes and control characters escaped, and the characters of
+// the private use plane 15, which the reader keeps for its own use in a file's text; everything
+// else as it is, so that the reader gives back exactly the text.
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto next = i + 3 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (static_cast<unsigned char>(c) == 0xF3 && next >= 0xB0 && next <= 0xBF) { // U+F0000 to U+FFFFF
+            const auto low = [&](std::size_t k) { return static_cast<unsigned>(text[i + k]) & 0x3F; };
+            char escape[12];
+            std::snprintf(escape, sizeof escape, "\\U%08X", 0xC0000 | low(1) << 12 | low(2) << 6 | low(3));
+            out += escape;
+            i += 3;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -149,6 +160,27 @@ std::vector<PlacedError> placedErrors(const WrittenCourse& written, const std::v
     return placed;
 }
 
+namespace {
+
+// Full-width Latin letters, digits, signs and the ideographic space: what an input method left in
+// 全角 types into an English phrase.
+bool hasFullWidthLatin(std::string_view text)
+{
+    bool found = false;
+    forEachCodePoint(text, [&](char32_t c) { found = found || (c >= 0xFF01 && c <= 0xFF5E) || c == 0x3000; });
+    return found;
+}
+
+// How much of the window a box with these choices takes by itself, in tenths.
+int tenthsOfWindow(const BoxForm& box)
+{
+    ExerciseText alone;
+    alone.boxes.push_back({BoxRole::S, box.answer, box.choices, box.hint, 1, std::nullopt});
+    return rowWidth(alone, 1, estimatedWidth) * 10 / kMaxClientWidth;
+}
+
+} // namespace
+
 std::vector<FormNote> formNotes(const CourseForm& form)
 {
     std::vector<FormNote> notes;
@@ -157,6 +189,19 @@ std::vector<FormNote> formNotes(const CourseForm& form)
         for (std::size_t b = 0; b < boxes.size(); ++b) {
             const std::vector<std::string>& choices = boxes[b].choices;
             const FieldPlace place{static_cast<int>(e), static_cast<int>(b), "choices"};
+            if (hasFullWidthLatin(boxes[b].answer))
+                notes.push_back({{place.exercise, place.box, "answer"},
+                    "全角の英字・数字・空白があります。英語の語句は半角で書きます。", "full-width"});
+            if (std::any_of(choices.begin(), choices.end(), hasFullWidthLatin))
+                notes.push_back(
+                    {place, "全角の英字・数字・空白がある選択肢があります。英語の語句は半角で書きます。", "full-width"});
+            for (auto choice = choices.begin(); choice != choices.end(); ++choice)
+                if (std::count(choices.begin(), choice, *choice) == 1) // its second time, and only then
+                    notes.push_back({place, "選択肢「" + *choice + "」が二度あります。一つにしましょう。"});
+            // A box that takes most of the window by itself leaves too little for the others.
+            if (const int tenths = tenthsOfWindow(boxes[b]); tenths >= 5 && boxes.size() > 1 && tenths < 10)
+                notes.push_back({place, "選択肢が長く、このボックスだけでウィンドウの幅の約 " + std::to_string(tenths)
+                        + " 割を使います。長い語句を短くしましょう。"});
             if (choices.size() == 1)
                 notes.push_back({place,
                     "選択肢が一つだけなので、選ぶまでもなく正解になります。ほかの語句も加えましょう。"});

@@ -7,6 +7,7 @@
 
 #include "course_file/course_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,16 @@ struct CourseForm {
 
 CourseForm formOf(const ChapterText& text);
 
+// A file's bytes as a form, faults and all: a file that is UTF-8 TOML gives the form of what it
+// holds, each value as it is written whatever the reader says of it (a faultless file gives
+// formOf its chapter), with the reader's faults beside it; any other gives its faults alone.
+struct FormReading {
+    std::vector<CourseError> errors;
+    std::optional<CourseForm> form;
+};
+
+FormReading readForm(std::string_view bytes);
+
 // A field of the file: an exercise and a box by index from 0 (-1: none) and a key. A key left
 // empty is the block itself: the chapter, an [[exercise]] or an [[exercise.box]].
 struct FieldPlace {
@@ -71,10 +82,12 @@ struct PlacedError {
 
 std::vector<PlacedError> placedErrors(const WrittenCourse& written, const std::vector<CourseError>& errors);
 
-// Advice that is not a fault: a field that makes a weak exercise.
+// Advice that is not a fault: a field that makes a weak exercise, or one that is likely to be a
+// slip (a phrase twice, full-width letters in English, a choice that will not fit beside others).
 struct FormNote {
     FieldPlace field;
     std::string japanese;
+    std::string_view kind = {}; // "full-width": the front end may offer to make it half-width
 };
 
 std::vector<FormNote> formNotes(const CourseForm& form);

@@ -65,6 +65,15 @@ constexpr RoleColours kRoleColours[] = {
     {0x00C0FFC0, 0x00FFC0FF}, // O
 };
 
+} // namespace
+
+ColorRef roleColour(BoxRole role)
+{
+    return kRoleColours[static_cast<std::size_t>(role)].button;
+}
+
+namespace {
+
 // The start screen, after the built-in one: the title centred at the top, the chart lines under
 // it, then the instruction line with "Start!!" beside it.
 constexpr int kStartMinWidth = 10065;

@@ -86,6 +86,9 @@ private:
     std::shared_ptr<const Storage> m_storage;
 };
 
+// The colour of a role's button where a box names none: what a chapter editor starts from.
+ColorRef roleColour(BoxRole role);
+
 // Lays out a chapter of 1 to 50 exercises, each of 1 to 6 boxes in row 1 and at most 6 in row 2,
 // every box with its answer among its choices: what a course file's reader has checked.
 LaidOutChapter layOutChapter(ChapterText text, const TextMeasure& measure);

@@ -398,6 +398,24 @@ int exerciseScreenOf(int number, int exerciseCount)
     return static_cast<int>(drill::exerciseScreen(number, exerciseCount));
 }
 
+// The colour of the role a course file names ("S", …, "CJ") as a course file writes a colour,
+// "#RRGGBB"; an empty string for a name that is no role.
+std::string roleColour(const std::string& caption)
+{
+    for (const drill::BoxRole role : {drill::BoxRole::S, drill::BoxRole::V, drill::BoxRole::C, drill::BoxRole::M,
+             drill::BoxRole::P, drill::BoxRole::CJ, drill::BoxRole::O}) {
+        if (drill::roleCaption(role) != caption)
+            continue;
+        const drill::ColorRef colour = drill::roleColour(role);
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        std::string text = "#";
+        for (const int shift : {0, 8, 16}) // 0x00BBGGRR: red first
+            text += {kDigits[(colour >> (shift + 4)) & 0xF], kDigits[(colour >> shift) & 0xF]};
+        return text;
+    }
+    return {};
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(drill)
@@ -408,6 +426,7 @@ EMSCRIPTEN_BINDINGS(drill)
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
     function("exerciseScreen", &exerciseScreenOf);
+    function("roleColour", &roleColour);
     class_<PlayedChapter>("Chapter")
         .function("exerciseCount", &PlayedChapter::exerciseCount)
         .function("exercise", &PlayedChapter::exercise)

@@ -160,20 +160,42 @@ val placeValue(const drill::FieldPlace& place, std::string_view text)
     return object;
 }
 
-// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, its
-// first faults a line each, and how many more it has.
+// A fault as the editor words it: its kind, figures and line beside the reader's own words.
+val faultValue(const drill::CourseError& error, val object = val::object())
+{
+    object.set("kind", str(drill::faultKindName(error.kind)));
+    object.set("line", error.line);
+    object.set("column", error.column);
+    object.set("measure", error.measure);
+    object.set("limit", error.limit);
+    object.set("row", error.row);
+    if (!error.key.empty() && !object.hasOwnProperty("key"))
+        object.set("key", error.key);
+    if (!object.hasOwnProperty("text"))
+        object.set("text", str(error.japanese));
+    return object;
+}
+
+// Every kind of fault the reader reports, by name.
+val faultKinds()
+{
+    return arrayOf(drill::kFaultKindNames, [](const auto& entry) { return str(entry.second); });
+}
+
+// A file's bytes as a form, faults and all: {form, commentsLost, faults} when it is UTF-8 TOML,
+// else {errors, faults}: every fault a line, and each as faultValue gives it.
 val readForm(const std::string& bytes, const std::string& fileName)
 {
-    const drill::CheckedCourse checked = drill::checkCourse(bytes);
+    drill::FormReading reading = drill::readForm(bytes);
     val result = val::object();
-    if (!checked.ok()) {
-        result.set("errors", drill::errorSummary(fileName, checked.errors));
+    result.set("faults", arrayOf(reading.errors, [](const drill::CourseError& error) { return faultValue(error); }));
+    if (!reading.form) {
+        result.set("errors", drill::errorSummary(fileName, reading.errors));
         return result;
     }
     drill::FileComments comments = drill::commentsOf(bytes);
-    drill::CourseForm form = drill::formOf(checked.text);
-    form.heading = std::move(comments.heading);
-    result.set("form", formValue(form));
+    reading.form->heading = std::move(comments.heading);
+    result.set("form", formValue(*reading.form));
     result.set("commentsLost", comments.othersLost);
     return result;
 }
@@ -193,9 +215,13 @@ val checkForm(const val& form)
     result.set("text", written.text);
     result.set("faults",
         arrayOf(drill::placedErrors(written, drill::checkCourse(written.text).errors),
-            [](const drill::PlacedError& placed) { return placeValue(placed.field, placed.error.japanese); }));
+            [](const drill::PlacedError& placed) {
+                return faultValue(placed.error, placeValue(placed.field, placed.error.japanese));
+            }));
     result.set("notes", arrayOf(drill::formNotes(course), [](const drill::FormNote& note) {
-        return placeValue(note.field, note.japanese);
+        val value = placeValue(note.field, note.japanese);
+        value.set("kind", str(note.kind));
+        return value;
     }));
     return result;
 }
@@ -265,6 +291,7 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
+    emscripten::function("faultKinds", &faultKinds);
     emscripten::function("readResultLine", &drill::web::readResultLineValue);
     emscripten::function("readResultLines", &readResultLines);
 }

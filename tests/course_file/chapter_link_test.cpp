@@ -4,6 +4,7 @@
 
 #include "course_file/chapter_link.h"
 #include "course_file/course_file.h"
+#include "link_making.h"
 
 #include <gtest/gtest.h>
 
@@ -98,35 +99,9 @@ TEST(LinkTable, HoldsEveryKindOfLink)
         EXPECT_GE(kinds[kind], 1) << kind;
 }
 
-constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string base64url(const std::string& bytes)
-{
-    std::string text;
-    unsigned bits = 0;
-    int count = 0;
-    for (const unsigned char byte : bytes) {
-        bits = (bits << 8) | byte;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            text += kDigits[(bits >> count) & 63];
-        }
-    }
-    if (count > 0)
-        text += kDigits[(bits << (6 - count)) & 63];
-    return text;
-}
-
-std::string zlibOf(const std::string& text)
-{
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-        static_cast<uLong>(text.size()));
-    out.resize(size);
-    return out;
-}
+using link_making::base64url;
+using link_making::kDigits;
+using link_making::zlibOf;
 
 const std::string kSite = "https://school.example/drill/";
 

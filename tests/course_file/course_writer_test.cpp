@@ -1,6 +1,7 @@
 #include "course_file/course_writer.h"
 
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -108,7 +109,9 @@ TEST_P(AwkwardText, ComesBackExactlyFromEveryField)
 INSTANTIATE_TEST_SUITE_P(CourseWriter, AwkwardText,
     testing::Values("He said \"yes\".", "C:\\path\\n", "\\\"", "'single' and '''three'''", "# not a comment",
         "ｆｕｌｌ　ｗｉｄｔｈ　ｓｐａｃｅｓ", "trailing  ", "  leading", "a    run",
-        "「かぎ」、。ひらがなカタカナ", "Ａ＝Ｂ　〜　ー", "emoji 😀 and 𠮷", "ﾊﾝｶｸ ｶﾅ", "= [[exercise]]"));
+        "「かぎ」、。ひらがなカタカナ", "Ａ＝Ｂ　〜　ー", "emoji 😀 and 𠮷", "ﾊﾝｶｸ ｶﾅ", "= [[exercise]]",
+        // Plane 15, which a file may hold only as escapes: the reader keeps it for its own use.
+        "\U000F3002 \U000F00E9 \U000FFFFD。"));
 
 struct PlaceCase {
     const char* name;
@@ -131,6 +134,34 @@ TEST_P(FaultPlace, IsTheFieldThatCausedIt)
         << placed[0].error.text();
     EXPECT_NE(placed[0].error.japanese.find(GetParam().japanese), std::string::npos)
         << placed[0].error.japanese;
+    // The kind a front end words the fault by.
+    static const std::map<std::string_view, FaultKind> kinds = {{"AnswerNotAmongChoices", FaultKind::AnswerNotAmongChoices},
+        {"EmptyPrompt", FaultKind::EmptyText}, {"SevenBoxesInARow", FaultKind::TooManyBoxesInRow},
+        {"RemovedRole", FaultKind::MissingKey}, {"UnknownRole", FaultKind::UnknownRole},
+        {"EmptyTitle", FaultKind::EmptyText}, {"EmptyChartLine", FaultKind::EmptyText},
+        {"NineChartLines", FaultKind::TooManyChartLines}, {"LineBreakInAHint", FaultKind::NotOneLine},
+        {"NoChoices", FaultKind::EmptyList}, {"EmptyChoice", FaultKind::EmptyText},
+        {"BadColour", FaultKind::NotAColour}, {"RowTwoOnly", FaultKind::NoBoxInFirstRow},
+        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide}};
+    EXPECT_EQ(faultKindName(placed[0].error.kind), faultKindName(kinds.at(GetParam().name)));
+    // The file written with its fault opens again as the same form.
+    const FormReading again = readForm(written.text);
+    EXPECT_EQ(again.errors.size(), 1u);
+    EXPECT_EQ(again.form, form) << written.text;
+}
+
+TEST(CourseWriter, RefusesAsAFormOnlyWhatIsNotUtf8Toml)
+{
+    for (const std::string_view bytes : {"title = \"x\"\n[[exercise]\n", "title = \"\xFF\"\n", ""})
+        EXPECT_FALSE(readForm(bytes).form) << bytes;
+    const FormReading partial = readForm("title = 3\n[[exercise]]\nprompt = \"p\"\nextra = 1\n[[exercise.box]]\nrow = 5\n");
+    ASSERT_TRUE(partial.form);
+    EXPECT_EQ(partial.form->title, "");
+    ASSERT_EQ(partial.form->exercises.size(), 1u);
+    EXPECT_EQ(partial.form->exercises[0].prompt, "p");
+    ASSERT_EQ(partial.form->exercises[0].boxes.size(), 1u);
+    EXPECT_EQ(partial.form->exercises[0].boxes[0].row, 5);
+    EXPECT_GE(partial.errors.size(), 5u);
 }
 
 CourseForm& withBoxes(CourseForm& form, int count)
@@ -177,13 +208,7 @@ INSTANTIATE_TEST_SUITE_P(CourseWriter, FaultPlace,
                 for (BoxForm& box : f.exercises[0].boxes)
                     box.choices.push_back(std::string(60, 'W'));
             },
-            {0, -1, ""}, "1行目が画面に入りません"},
-        PlaceCase{"ReservedCharacterInTheSecondExercise",
-            [](CourseForm& f) {
-                f.exercises.push_back(f.exercises[0]);
-                f.exercises[1].boxes[0].hint = "\U000F0041";
-            },
-            {1, 0, "hint"}, "私用面 15"}),
+            {0, -1, ""}, "1行目が画面に入りません"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)
@@ -201,5 +226,37 @@ TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)
     // Notes are advice: the file is fine.
     EXPECT_TRUE(checkCourse(writeCourse(form).text).ok());
 }
+
+struct NoteCase {
+    const char* name;
+    void (*edit)(BoxForm&);
+    FieldPlace field; // of the one note, in box 1 of exercise 1
+    std::string japanese;
+    std::string_view kind = {};
+};
+
+class SlipNote : public testing::TestWithParam<NoteCase> { };
+
+TEST_P(SlipNote, IsAtTheFieldOfTheSlip)
+{
+    CourseForm form = goodForm();
+    GetParam().edit(form.exercises[0].boxes[0]);
+    const std::vector<FormNote> notes = formNotes(form);
+    ASSERT_EQ(notes.size(), 1u) << (notes.empty() ? "" : notes[0].japanese);
+    EXPECT_EQ(notes[0].field, GetParam().field);
+    EXPECT_NE(notes[0].japanese.find(GetParam().japanese), std::string::npos) << notes[0].japanese;
+    EXPECT_EQ(notes[0].kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(CourseWriter, SlipNote,
+    testing::Values(NoteCase{"ATwiceChoice", [](BoxForm& b) { b.choices = {"My", "I", "My", "My"}; }, {0, 0, "choices"},
+                        "選択肢「My」が二度あります"},
+        NoteCase{"FullWidthAnswer", [](BoxForm& b) { b.answer = "Ｉ", b.choices = {"My", "I"}; }, {0, 0, "answer"},
+            "全角", "full-width"},
+        NoteCase{"FullWidthSpaceInAChoice", [](BoxForm& b) { b.choices = {"do\u3000not", "I"}; }, {0, 0, "choices"},
+            "全角", "full-width"},
+        NoteCase{"AChoiceTakingMostOfTheWindow", [](BoxForm& b) { b.choices = {std::string(60, 'W'), "I"}; },
+            {0, 0, "choices"}, "ウィンドウの幅の約 "}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -2,13 +2,16 @@
 // never neither, and never a crash, a hang or a leak. The chapter's every view is read, so that a
 // view into storage that is gone shows under AddressSanitizer. A file the reader accepts, written
 // again by the writer, reads as the same chapter; so does the writer's text with the file's
-// comments.
+// comments. A message never carries a control character out of the file. The editor's form of the
+// file, faults and all, is read without a crash.
 
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -41,9 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (reading.chapter && readAll(reading.chapter->chapter()) == 0)
         __builtin_trap(); // a chapter always has a title
-    for (const drill::CourseError& error : reading.errors)
-        if (error.line < 1 || error.column < 1 || error.text().empty())
-            __builtin_trap();
+    for (const drill::CourseError& error : reading.errors) {
+        const std::string text = error.text();
+        if (error.line < 1 || error.column < 1 || text.empty()
+            || std::any_of(text.begin(), text.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            __builtin_trap(); // a message shows the file's control characters as escapes
+    }
+    // The editor's reading of any file, faults and all: a form exactly when the file is UTF-8 TOML
+    // the reader could walk, so never for a file without faults that it refuses.
+    const drill::FormReading asForm = drill::readForm(bytes);
+    if (reading.chapter && (!asForm.form || !asForm.errors.empty()))
+        __builtin_trap();
     if (reading.chapter) {
         drill::CourseForm form = drill::formOf(drill::checkCourse(bytes).text);
         form.heading = drill::commentsOf(bytes).heading;

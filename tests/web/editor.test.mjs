@@ -22,7 +22,9 @@ let site;
 before(async () => { site = await openSite(); });
 after(async () => { await site?.close(); });
 
+// A laptop's window, the preview beside the form, unless a test asks for another.
 async function openEditor(page, at = site) {
+    if ((page.viewport?.()?.width ?? 800) === 800) await page.setViewport({ width: 1280, height: 800 });
     await page.goto(`${at.url}editor.html`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
@@ -192,13 +194,15 @@ function drop(page, name, text) {
     }, name, text);
 }
 
-test('a file dropped on the page opens in a draft of its own; a faulty one shows its faults and opens nothing', async () => {
+test('a file dropped on the page opens in a draft of its own; one that is not TOML shows its faults and opens nothing', async () => {
     const page = await site.newPage();
     await openEditor(page);
     await retype(page, 'f-title', 'そのままの下書き');
-    await drop(page, 'broken.drill.toml', exampleText.replace('role = "O"', 'role = "X"'));
+    await drop(page, 'broken.drill.toml', exampleText.replace('[[exercise]]', '[[exercise]'));
     await page.waitForFunction(() => document.getElementById('message').open);
-    assert.match(await page.$eval('#message-text', (e) => e.textContent), /^broken\.drill\.toml:\d+:\d+: 「role」の値 "X" は使えません/);
+    const line = exampleText.split('\n').indexOf('[[exercise]]') + 1;
+    assert.equal(await page.$eval('#message-text', (e) => e.textContent),
+        `「broken.drill.toml」\n${line} 行目：教材ファイルの書き方になっていないところがあります。この行を直してください。`);
     await page.keyboard.press('Enter');
     assert.equal(await page.$eval('#f-title', (e) => e.value), 'そのままの下書き');
     await drop(page, 'chapter2.drill.toml', `${exampleText}\n# a last word\n`);
@@ -209,18 +213,22 @@ test('a file dropped on the page opens in a draft of its own; a faulty one shows
     await page.close();
 });
 
+// A field left, as she leaves it: the focus on to the next control.
+async function leave(page) {
+    await page.keyboard.press('Tab');
+}
+
 // Each edit of the example, the field its fault is shown at, words of the fault, and the mend.
 const edits = [
-    { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: '「answer」の "plays!" が choices にありません',
+    { what: 'an answer not among the choices', field: 'f-e0-b1-answer', words: 'この正解が選択肢にありません。',
         edit: (page) => retype(page, 'f-e0-b1-answer', 'plays!'), mend: (page) => retype(page, 'f-e0-b1-answer', 'play') },
-    { what: 'an empty prompt', field: 'f-e2-prompt', words: '「prompt」が空です',
+    { what: 'an empty prompt', field: 'f-e2-prompt', words: '問題文を書いてください。',
         edit: (page) => retype(page, 'f-e2-prompt', ''), mend: (page) => retype(page, 'f-e2-prompt', '３．文です。') },
-    { what: 'a removed role', field: 'f-e0-b2-role', words: '「role」がありません',
+    { what: 'a removed role', field: 'f-e0-b2-role', words: '役割を選んでください。',
         edit: (page) => page.select('#f-e0-b2-role', ''), mend: (page) => page.select('#f-e0-b2-role', 'O') },
-    { what: 'an empty line among the choices', field: 'f-e1-b3-choices', words: '「choices」が空です',
-        edit: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Enter'); },
-        mend: async (page) => { await page.focus('#f-e1-b3-choices'); await page.$eval('#f-e1-b3-choices', (e) => e.setSelectionRange(0, 0)); await page.keyboard.press('Delete'); } },
-    { what: 'a row of seven boxes', field: 'f-e0', words: '1行目のボックスが多すぎます（7 個）', block: true,
+    { what: 'an empty hint', field: 'f-e1-b3-hint', words: 'ヒントを書いてください。',
+        edit: (page) => retype(page, 'f-e1-b3-hint', ''), mend: (page) => retype(page, 'f-e1-b3-hint', '肯定文です。') },
+    { what: 'a row of seven boxes', field: 'f-e0', words: '1 行目のボックスが多すぎます。一行に 6 個までです。いくつかを 2 行目に移してください。', block: true,
         edit: async (page) => { for (let i = 0; i < 3; ++i) await page.click('#f-e0-b0-box-duplicate'); },
         mend: async (page) => {
             await page.focus('#undo');
@@ -234,6 +242,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
     for (const { what, field, words, edit, mend, block } of edits) {
         let before = await checkCount(page);
         await edit(page);
+        if (!block) await leave(page);
         await checkedSince(page, before);
         const faulty = await fieldState(page, field);
         if (block) assert.ok(faulty.blockError.includes(words), `${what}: ${faulty.blockError}`);
@@ -252,6 +261,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
 
         before = await checkCount(page);
         await mend(page);
+        if (!block) await leave(page);
         await checkedSince(page, before);
         await page.waitForFunction(() => document.getElementById('error-summary').hidden)
             .catch(async () => assert.fail(`${what} mended: ${await page.$eval('#error-list', (e) => e.textContent)}`));
@@ -260,22 +270,28 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         assert.equal(mended.blockError, '', `${what} mended`);
         assert.equal(await page.$eval('#announce', (e) => e.textContent), 'エラーはありません。');
     }
-    // The field being typed in stays where it is on the screen when its message appears above it.
+    // A field being typed in shows no fault until she leaves it; back in it, the field stays where
+    // it is on the screen when its message above it goes.
     await page.focus('#f-e3-b1-answer');
-    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
-    const at = await top();
     let before = await checkCount(page);
     await page.keyboard.type('!');
     await checkedSince(page, before);
-    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, 'true');
-    assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, null);
+    await leave(page);
+    await page.waitForFunction(() => document.getElementById('f-e3-b1-answer').getAttribute('aria-invalid') === 'true');
+    await page.focus('#f-e3-b1-answer');
+    const top = () => page.$eval('#f-e3-b1-answer', (field) => field.getBoundingClientRect().top);
+    const at = await top();
     before = await checkCount(page);
+    await page.keyboard.press('End');
     await page.keyboard.press('Backspace');
     await checkedSince(page, before);
+    assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, null);
     assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
 
     const [original, now] = await readForms(page, exampleText, await page.$eval('#file-text', (e) => e.textContent));
     now.form.exercises[2].prompt = original.form.exercises[2].prompt;
+    now.form.exercises[1].boxes[3].hint = original.form.exercises[1].boxes[3].hint;
     assert.deepEqual(now.form, original.form, 'every mend brought the chapter back');
     await page.close();
 });
@@ -544,8 +560,9 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     await page.click('#f-e1-exercise-remove');
     assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 5);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), third);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'undo');
-    await page.keyboard.press('Enter');
+    // The focus stays where her finger was: on the block that took the removed one's place.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e1-exercise-remove');
+    await page.click('#undo');
     assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 6);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), '２．彼は毎日英語を勉強します。');
     // Ctrl+Z outside a text field does the same.
@@ -600,6 +617,12 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     const other = await page.browserContext().newPage();
     await other.goto(`${site.url}editor.html`);
     await other.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    // Both open the draft changed last, and each says so in a dialog.
+    for (const tab of [other, page]) {
+        await tab.bringToFront();
+        await tab.waitForFunction(() => document.getElementById('message').open);
+        await tab.keyboard.press('Enter');
+    }
     // A page in a tab behind another draws no frames: each is brought to the front to be used.
     await page.bringToFront();
     await page.click('#draft-rows tr:nth-child(1) button[data-action="duplicate"]');
@@ -613,6 +636,11 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await other.waitForFunction(() => !document.getElementById('other-tab').hidden);
     await page.bringToFront();
     await page.waitForFunction(() => !document.getElementById('other-tab').hidden);
+    // It comes as a dialog where she is, however far down the page.
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /ほかのタブでも開かれています/);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('message').open);
     await other.close();
     // Renaming the other draft: its title in a dialog.
     await page.click('#draft-rows tr:last-child button[data-action="rename"]');
@@ -634,6 +662,8 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await page.waitForFunction(() => document.getElementById('confirm').open);
     await page.click('#confirm-ok');
     await page.waitForFunction((n) => document.querySelectorAll('#draft-rows tr').length === n - 1, {}, count);
+    // Gone for good: the copy kept as the tab was hidden, which a start would take, goes with it.
+    assert.notEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drill-editor-kept'))?.id), id);
     await page.close();
 });
 
@@ -788,4 +818,239 @@ test('an IndexedDB that never opens or throws: a sentence, a form that works, an
         assert.equal(await page.$eval('#f-title', (e) => e.value), `保存場所なしで（${what}）`, what);
         await page.close();
     }
+});
+
+// Each step of the table, made and then undone and redone in turn: the file's text after each is
+// the text before or after the step, and the focus is on the field it changed (undone) and on
+// where the step left it (redone).
+const steps = [
+    { what: 'typing in the title', field: 'f-title', make: (page) => typeAt(page, 'f-title', '３．be動詞') },
+    { what: 'typing in a prompt', field: 'f-e0-prompt', make: (page) => typeAt(page, 'f-e0-prompt', '１．私は学生です。') },
+    { what: 'typing in an answer', field: 'f-e0-b0-answer', make: (page) => typeAt(page, 'f-e0-b0-answer', 'I') },
+    { what: 'adding a box', field: 'f-e0-box-add', redone: 'f-e0-b4-role', make: (page) => page.click('#f-e0-box-add') },
+    { what: 'moving a box', field: 'f-e0-b0-box-down', redone: 'f-e0-b1-box-down', make: (page) => page.click('#f-e0-b0-box-down') },
+    { what: 'removing a box', field: 'f-e0-b2-box-remove', make: (page) => page.click('#f-e0-b2-box-remove') },
+    { what: 'a colour', field: 'f-e0-b1-colour-on', make: (page) => page.click('#f-e0-b1-colour-on') },
+];
+
+async function typeAt(page, id, text) {
+    await page.focus(`#${id}`);
+    await page.keyboard.type(text);
+}
+
+const shown = (page) => page.$eval('#file-text', (e) => e.textContent);
+
+async function press(page, ...keys) {
+    for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+    await page.keyboard.press(keys.at(-1));
+    for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+}
+
+test('every step undone and redone in turn, the file as it was after each, no typing lost', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const texts = [await shown(page)];
+    for (const { what, make } of steps) {
+        await make(page);
+        texts.push(await shown(page));
+        assert.notEqual(texts.at(-1), texts.at(-2), `${what} changed the file`);
+    }
+    // Back to the start, each step by Ctrl+Z, and forward again by Ctrl+Shift+Z and Ctrl+Y in turn.
+    for (let i = steps.length - 1; i >= 0; --i) {
+        await press(page, 'Control', 'z');
+        assert.equal(await shown(page), texts[i], `${steps[i].what} undone`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), steps[i].field, `${steps[i].what} undone`);
+    }
+    assert.equal(await page.$eval('#undo', (b) => b.disabled), true);
+    for (const [i, { what, field, redone = field }] of steps.entries()) {
+        await (i % 2 ? press(page, 'Control', 'y') : press(page, 'Control', 'Shift', 'z'));
+        assert.equal(await shown(page), texts[i + 1], `${what} redone`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), redone, `${what} redone`);
+    }
+    // Ticked first, a box's colour starts from its role's own (box 2 is then the S box).
+    assert.match(texts.at(-1), /colour = "#FF80FF"/);
+    assert.equal(await page.$eval('#redo', (b) => b.disabled), true);
+    // The caret comes back where it was in the field: typing in the middle, undone, redone.
+    await page.focus('#f-e0-prompt');
+    await page.$eval('#f-e0-prompt', (e) => e.setSelectionRange(2, 2));
+    await page.keyboard.type('あ');
+    await page.click('#undo');
+    assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]), ['１．私は学生です。', true, 2]);
+    await page.click('#redo');
+    assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]), ['１．あ私は学生です。', true, 3]);
+    // Two undos, then a new change: the redo is gone, and what was typed before stays.
+    await press(page, 'Control', 'z');
+    await press(page, 'Control', 'z');
+    await typeAt(page, 'f-e0-b3-hint', '肯定文');
+    assert.equal(await page.$eval('#redo', (b) => b.disabled), true);
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '３．be動詞');
+    assert.equal(await page.$eval('#f-e0-prompt', (e) => e.value), '１．私は学生です。');
+    // A colour picked ticks its box.
+    await page.$eval('#f-e0-b0-colour', (e) => {
+        e.value = '#123456';
+        e.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await page.$eval('#f-e0-b0-colour-on', (e) => e.checked), true);
+    assert.match(await shown(page), /colour = "#123456"/);
+    await page.close();
+});
+
+test('an empty draft shows no fault until a field is left or save is pressed, then the summary has the focus', async () => {
+    const page = await savingPage();
+    await openEditor(page);
+    const faults = () => page.$$eval('[aria-invalid="true"], .error-message', (all) => all.length);
+    assert.equal(await faults(), 0);
+    assert.equal(await page.$eval('#error-summary', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#remaining', (e) => e.textContent), 'あと 14 か所を書くと、ドリルで使えます。');
+    // Typing in a field and emptying it again shows nothing while she is in it; leaving it does.
+    await page.focus('#f-title');
+    await page.keyboard.type('x');
+    await page.keyboard.press('Backspace');
+    const before = await checkCount(page);
+    await page.$eval('#f-title', (e) => e.dispatchEvent(new Event('input', { bubbles: true })));
+    await checkedSince(page, before);
+    assert.equal(await faults(), 0);
+    await leave(page);
+    await page.waitForFunction(() => document.getElementById('f-title').getAttribute('aria-invalid') === 'true');
+    assert.equal((await fieldState(page, 'f-title')).described, 'エラー：タイトルを書いてください。');
+    assert.equal(await page.$eval('#remaining', (e) => e.textContent), 'あと 13 か所を書くと、ドリルで使えます。');
+    // Save asks for the whole chapter: every fault, and the summary takes the focus.
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'error-summary');
+    assert.equal(await page.$eval('#error-summary-title', (e) => e.textContent), 'エラーが 14 件あります');
+    assert.equal(await page.$eval('#remaining', (e) => e.hidden), true);
+    assert.deepEqual((await page.$$eval('#error-list a', (links) => links.map((a) => a.textContent))).slice(0, 3),
+        ['タイトル（title）：タイトルを書いてください。', '練習問題 1 問題文（prompt）：問題文を書いてください。', '練習問題 1 ボックス 1 正解（answer）：正解を書いてください。']);
+    await page.close();
+});
+
+test('the words for every kind of fault the reader reports, without the file\'s keys or units', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const said = await page.evaluate(async () => {
+        const { loadReader } = await import('./reader.js');
+        const { FAULT_WORDS, faultWords } = await import('./fault_words.js');
+        const kinds = (await loadReader()).faultKinds();
+        const keys = ['title', 'chart', 'prompt', 'role', 'answer', 'choices', 'hint', 'row', 'colour'];
+        return {
+            kinds,
+            unknown: Object.keys(FAULT_WORDS).filter((kind) => !kinds.includes(kind)),
+            words: kinds.flatMap((kind) => keys.map((key) => [kind, key, FAULT_WORDS[kind]
+                ? faultWords({ kind, key, measure: 21120, limit: 15000, row: 1, text: '' }) : null])),
+        };
+    });
+    assert.ok(said.kinds.length >= 20, said.kinds.join());
+    assert.deepEqual(said.unknown, []);
+    for (const [kind, key, words] of said.words) {
+        assert.ok(words, `no words for ${kind}`);
+        assert.doesNotMatch(words, /twips|[a-z_]{3,}|「[^」]*[a-z]/, `${kind} at ${key}: ${words}`);
+    }
+    assert.ok(said.words.some(([kind, , words]) => kind === 'row-too-wide'
+        && words === 'ウィンドウの幅を約 4 割こえています。語句を短くするか、ボックスを 2 行目に移してください。'));
+    await page.close();
+});
+
+test('a file saved with faults opens again with the same faults at the same fields', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    await retype(page, 'f-e0-b1-answer', 'plays!');
+    await retype(page, 'f-e2-prompt', '');
+    await page.select('#f-e1-b0-role', '');
+    for (let b = await page.$$eval('#f-e3 fieldset.box', (all) => all.length); b > 0; --b) await page.click('#f-e3-b0-box-remove');
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const summary = () => page.$$eval('#error-list a', (links) => links.map((a) => [a.dataset.target, a.textContent]));
+    const faults = await summary();
+    assert.deepEqual(faults.map(([target]) => target), ['f-e0-b1-answer', 'f-e1-b0-role', 'f-e2-prompt', 'f-e3']);
+    const [written] = await page.evaluate(() => globalThis.saved.written);
+    await openEditor(page);
+    await drop(page, 'unfinished.drill.toml', written);
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('unfinished'));
+    assert.deepEqual(await summary(), faults);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'error-summary');
+    assert.equal((await fieldState(page, 'f-e0-b1-answer')).described, 'エラー：この正解が選択肢にありません。');
+    assert.equal(await page.$eval('#f-e0-b1-answer', (e) => e.value), 'plays!');
+    assert.equal(await page.$eval('#file-text', (e) => e.textContent), written);
+    await page.close();
+});
+
+// A keystroke and at once a reload (the tab closed, the browser gone) a moment later.
+for (const delay of [0, 100]) {
+    test(`a keystroke followed by a reload ${delay} ms later is there after it, the caret where it was`, async () => {
+        const page = await site.newPage();
+        await openEditor(page);
+        await retype(page, 'f-e0-prompt', '私は学生です。');
+        await draftStored(page, '私は学生です。');
+        await page.$eval('#f-e0-prompt', (e) => e.setSelectionRange(2, 2));
+        await page.keyboard.type('、');
+        if (delay) await new Promise((done) => setTimeout(done, delay));
+        await page.reload();
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        assert.deepEqual(await page.$eval('#f-e0-prompt', (e) => [e.value, document.activeElement === e, e.selectionStart]),
+            ['私は、学生です。', true, 3]);
+        await page.close();
+    });
+}
+
+// The small slips, each on one box of a fresh draft: what she types, what the field then holds
+// once she has left it, and the note at the field.
+const slips = [
+    { what: 'a phrase twice among the choices', field: 'f-e0-b1-choices', type: 'am\nis\nam', holds: 'am\nis\nam', note: '選択肢「am」が二度あります' },
+    { what: 'blank lines among the choices', field: 'f-e0-b1-choices', type: '\nam\n\n  \nis\n', holds: 'am\nis', note: null },
+    { what: 'spaces at either end of a phrase', field: 'f-e0-b1-answer', type: ' am ', holds: 'am', note: null },
+    { what: 'full-width letters', field: 'f-e0-b2-answer', type: 'ｎｏｔ　ａ', holds: 'ｎｏｔ　ａ', note: '全角の英字', mended: 'not a' },
+    { what: 'a choice too long for the window', field: 'f-e0-b3-choices', type: `${'W'.repeat(50)}\n.`, holds: `${'W'.repeat(50)}\n.`, note: 'ウィンドウの幅の約 ' },
+];
+
+test('the small slips: a note at the field, blank lines and spaces at the ends gone, full-width mended in one tap', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    for (const { what, field, type, holds, note, mended } of slips) {
+        await page.focus(`#${field}`);
+        await page.$eval(`#${field}`, (e) => e.select());
+        await page.keyboard.type(type);
+        await leave(page);
+        await page.waitForFunction((id, words) => (document.getElementById(`${id}-note`)?.textContent.includes(words) ?? false) === Boolean(words)
+            || (!words && !document.getElementById(`${id}-note`)?.textContent.match(/二度|全角|ウィンドウ/)), {}, field, note);
+        assert.equal(await page.$eval(`#${field}`, (e) => e.value), holds, what);
+        if (mended) {
+            await page.click(`#${field}-half-width`);
+            assert.equal(await page.$eval(`#${field}`, (e) => e.value), mended, what);
+            await page.waitForFunction((id) => !document.getElementById(`${id}-half-width`), {}, field);
+        }
+    }
+    const text = await page.$eval('#file-text', (e) => e.textContent);
+    assert.match(text, /answer = "am"\nchoices = \["am", "is"\]/);
+    assert.match(text, /answer = "not a"/);
+    await page.close();
+});
+
+test('on a tablet held upright the toolbar and the preview stay in view, the preview folds in one tap, the outline jumps', async () => {
+    const page = await site.newPage();
+    await page.setViewport({ width: 768, height: 1024 });
+    await openExample(page);
+    // Deep in the form: the toolbar at the top, the preview of exercise 5 at the bottom, both in view.
+    await page.focus('#f-e4-b2-hint');
+    const place = () => page.evaluate(() => {
+        const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+        return { toolbar: box('.toolbar').top, desk: [box('#preview-desk').top, box('#preview-desk').bottom],
+            field: [box('#f-e4-b2-hint').top, box('#f-e4-b2-hint').bottom], scrolled: scrollY };
+    });
+    await page.waitForFunction(() => document.getElementById('preview-desk').dataset.exercise === '5');
+    const seen = await place();
+    assert.ok(seen.scrolled > 2000, `scrolled ${seen.scrolled}`);
+    assert.equal(seen.toolbar, 0);
+    assert.ok(seen.desk[0] > seen.field[1] && seen.desk[1] <= 1024, JSON.stringify(seen));
+    await page.click('#preview-fold');
+    assert.equal(await page.$eval('#preview-fold', (b) => b.getAttribute('aria-expanded')), 'false');
+    assert.equal(await page.$eval('#preview-desk', (d) => d.getBoundingClientRect().height), 0);
+    await page.click('#preview-fold');
+    // The outline takes her to an exercise's prompt, in view below the toolbar.
+    await page.select('#outline', 'f-e1-prompt');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e1-prompt');
+    const prompt = await page.$eval('#f-e1-prompt', (e) => e.getBoundingClientRect().top);
+    const toolbar = await page.$eval('.toolbar', (e) => e.getBoundingClientRect().bottom);
+    assert.ok(prompt >= toolbar && prompt < 1024 / 2, `${prompt} under ${toolbar}`);
+    await page.close();
 });

@@ -56,7 +56,7 @@ try {
         console.log(`Wrote ${path.join(folder, file)}`);
     }
     // The chapter editor with the example open, a fault at its field and exercise 2 in the
-    // preview, wide (the preview beside the form) and narrow (below it).
+    // preview, wide (the preview beside the form) and narrow (the preview docked at the bottom).
     const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');
     for (const [file, width, height] of [['web-editor-wide.png', 1280, 860], ['web-editor-narrow.png', 768, 1024]]) {
         const page = await site.newPage();
@@ -67,7 +67,10 @@ try {
         await page.waitForFunction(() => document.getElementById('f-e1-prompt'));
         await page.focus('#f-e1-b1-answer');
         await page.keyboard.type('s');
+        // Its fault shows once she leaves the field.
+        await page.keyboard.press('Tab');
         await page.waitForFunction(() => document.querySelector('[aria-invalid="true"]'));
+        await page.focus('#f-e1-b1-answer');
         await page.$eval('#f-e1-b1-answer', (field) => field.scrollIntoView({ block: 'center' }));
         // No time of day and no blinking caret in the picture.
         await page.evaluate(() => {

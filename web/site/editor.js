@@ -6,6 +6,7 @@
 
 import { allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
+import { faultWords } from "./fault_words.js";
 import { keepOffline } from "./offline.js";
 import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
 import { buildScreen } from "./screens.js";
@@ -14,6 +15,7 @@ import { measureText, showMessage } from "./toolkit.js";
 import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 
 const ERROR_ICON = 0x10;
+const WARNING_ICON = 0x30;
 const ROLES = ["S", "V", "O", "C", "M", "P", "CJ"];
 // Each key of the file as the form shows it: its label and where the form object keeps it.
 const KEYS = {
@@ -36,12 +38,22 @@ const fileText = document.getElementById("file-text");
 const statusLine = document.getElementById("status");
 const draftState = document.getElementById("draft-state");
 const undoButton = document.getElementById("undo");
+const redoButton = document.getElementById("redo");
 const shareSection = document.getElementById("share");
 
 let reader = null;
 let engine = null; // the drill's engine, which plays the preview
-let draft = null; // { id, form, focus }
-let undoStack = [];
+let draft = null; // { id, form, focus, caret }
+// The steps she can take back and bring back again: each the form before (in past) or after (in
+// future) one change, with the field the change was made in before and after it. One run of
+// typing in one field is one step: `run` is that field while it lasts.
+let past = [];
+let future = [];
+let run = null;
+// The fields whose faults are shown: those she has left, or all once she asks to save, play or
+// make a link.
+const left = new Set();
+let showAll = false;
 let checked = { faults: [], notes: [] };
 let lastFaultCount = -1;
 let preview = null; // { chapter, built, exercise }
@@ -76,11 +88,47 @@ async function soundReader() {
   return reader;
 }
 
+// The draft as it stands, with the caret of the field she is in. Its text is written by the reader
+// when it can: a reader that has failed gives none until a fresh one is loaded.
+function draftRecord() {
+  const focused = document.activeElement;
+  if (focused?.id === draft.focus && isTextField(focused)) draft.caret = [focused.selectionStart, focused.selectionEnd];
+  let text = "";
+  try {
+    if (!reader.broken) text = reader.writeForm(draft.form);
+  } catch {
+    // the stored form is what counts; the text is written again with a fresh reader
+  }
+  return { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text, focus: draft.focus, caret: draft.caret };
+}
+
+// A page hidden, reloaded or closed may not live to finish a write to IndexedDB: a copy of the
+// draft as it is goes into localStorage at once, and the next start takes it if it is newer.
+const KEPT = "drill-editor-kept";
+
+function keepNow() {
+  if (!draft) return;
+  try {
+    localStorage.setItem(KEPT, JSON.stringify(draftRecord()));
+  } catch {
+    // no room or no storage: the IndexedDB write is still on its way
+  }
+}
+
+function keptCopy() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(KEPT) ?? "null");
+    return kept && typeof kept.id === "string" && Array.isArray(kept.form?.exercises) ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
 // Says that the draft is saved only once the write has completed. The database writes in the order
 // the writes were asked for, so a later state is never overwritten by an earlier one.
 function storeDraft() {
   if (!draft) return saving;
-  const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), focus: draft.focus };
+  const record = draftRecord();
   saving = (async () => {
     record.text = (await soundReader()).writeForm(record.form);
     await putDraft(record);
@@ -118,19 +166,22 @@ function freshId() {
 
 const channel = "BroadcastChannel" in window ? new BroadcastChannel("drill-editor") : null;
 
-function openDraft(id, form, focus = null) {
+function openDraft(id, form, focus = null, caret = null) {
   if (draft) now("save", storeDraft);
-  draft = { id, form: { heading: [], ...form }, focus };
-  undoStack = [];
-  undoButton.disabled = true;
+  draft = { id, form: { heading: [], ...form }, focus, caret };
+  past = [];
+  future = [];
+  run = null;
+  left.clear();
+  showAll = false;
+  historyButtons();
   document.getElementById("other-tab").hidden = true;
   document.getElementById("comments-note").hidden = true;
   render();
   changed({ checkNow: true });
   storeDraft();
   channel?.postMessage({ kind: "open", id });
-  const field = focus && document.getElementById(focus);
-  if (field) field.focus();
+  focusAt({ focus, caret });
 }
 
 function startDraft(form) {
@@ -218,12 +269,13 @@ async function draftAction(key, action) {
     return;
   }
   const name = record.form.title || "（タイトルなし）";
-  if (action === "open") openDraft(id, record.form, record.focus);
+  if (action === "open") openDraft(id, record.form, record.focus, record.caret);
   else if (action === "duplicate") startDraft(structuredClone({ ...record.form, title: `${record.form.title}（コピー）` }));
   else if (action === "rename") {
     const title = await ask(`下書き「${name}」の新しいタイトル（title）を書いてください。`, { rename: record.form.title });
     if (title === null) return;
     if (id === draft.id) {
+      remember({ focus: "f-title" }, { focus: "f-title" });
       edit(() => (draft.form.title = title));
       render();
     } else {
@@ -238,9 +290,11 @@ async function draftAction(key, action) {
       draft = null;
     }
     await deleteDraft(id);
+    // A copy kept as the page was hidden would bring it back at the next start.
+    if (keptCopy()?.id === id) localStorage.removeItem(KEPT);
     if (!draft) {
       const [other] = (await allDrafts()).filter((stored) => !draftFault(stored));
-      if (other) openDraft(other.id, other.form, other.focus);
+      if (other) openDraft(other.id, other.form, other.focus, other.caret);
       else startDraft(newForm());
     }
     await listDrafts();
@@ -299,6 +353,8 @@ function linesInput(lines, rows) {
 function select(options, value) {
   const list = element("select");
   for (const [text, optionValue] of options) list.add(new Option(text, optionValue));
+  // A value the file has and the list has not (a role the reader does not know) stays in view.
+  if (!options.some(([, optionValue]) => optionValue === String(value))) list.add(new Option(String(value), String(value)));
   list.value = String(value);
   return list;
 }
@@ -311,7 +367,7 @@ function boxBlock(box, e, b, count) {
   colourOn.dataset.e = String(e);
   colourOn.dataset.b = String(b);
   const colourChoice = element("label", { className: "colour-on" }, colourOn, "色をつける");
-  const colour = element("input", { type: "color", value: box.colour || "#ffffff", disabled: box.colour === "" });
+  const colour = element("input", { type: "color", value: box.colour || engine.roleColour(box.role) || "#ffffff" });
   const block = element(
     "fieldset",
     { className: "box" },
@@ -379,7 +435,18 @@ function render() {
     ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
     element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null)),
   );
+  showOutline();
   showChecked();
+}
+
+// The outline in the toolbar: every exercise by its number and prompt, to jump to.
+function showOutline() {
+  const outline = document.getElementById("outline");
+  outline.replaceChildren(
+    new Option("章（タイトルと表）", "f-title"),
+    ...draft.form.exercises.map((exercise, e) => new Option(`${e + 1}. ${exercise.prompt || "（問題文なし）"}`, fieldId(e, -1, "prompt"))),
+  );
+  outline.value = fieldId(editedExercise() - 1, -1, "prompt");
 }
 
 function holderOf(target) {
@@ -389,10 +456,9 @@ function holderOf(target) {
   return draft.form;
 }
 
+// A list's lines; blank lines among them are none of its entries.
 function linesOf(text) {
-  const lines = text === "" ? [] : text.split("\n");
-  if (lines.at(-1) === "") lines.pop();
-  return lines;
+  return text.split("\n").filter((line) => line.trim() !== "");
 }
 
 // A field's new value into the state. A box whose choices are still just its answer keeps them so.
@@ -402,10 +468,11 @@ function take(target) {
   if (key === "sentence") return void (holder.sentence = target.value);
   if (key === "colour-on") {
     const colour = target.closest(".field").querySelector('input[type="color"]');
-    colour.disabled = !target.checked;
+    if (target.checked && holder.colour === "") colour.value = engine.roleColour(holder.role) || colour.value;
     holder.colour = target.checked ? colour.value.toUpperCase() : "";
     return;
   }
+  if (key === "colour") document.getElementById(`${target.id}-on`).checked = true;
   const { prop, lines } = KEYS[key];
   if (key === "answer") {
     const before = holder.answer;
@@ -440,8 +507,7 @@ function changed({ checkNow = false } = {}) {
 // The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
 // errors would give a link that plays nothing: it is mended first.
 async function makeLink() {
-  now("check", check);
-  if (checked.faults.length) {
+  if (showEveryFault()) {
     statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
     return;
   }
@@ -463,25 +529,71 @@ function hideShare() {
   delete shareSection.dataset.text;
 }
 
-// A change of the form's structure, which 元に戻す takes back.
-function restructure(work, message) {
-  undoStack.push({ form: structuredClone(draft.form), message });
-  undoButton.disabled = false;
-  const focus = work();
+// ---- Undo and redo: every change is a step, one structural change or one run of typing.
+
+function historyButtons() {
+  undoButton.disabled = past.length === 0;
+  redoButton.disabled = future.length === 0;
+}
+
+function caretOf(field) {
+  return isTextField(field) ? [field.selectionStart, field.selectionEnd] : null;
+}
+
+// The form as it is, before the change about to be made at `before`: a step of its own. A new
+// change ends what redo could bring back.
+function remember(before, after = null) {
+  past.push({ form: structuredClone(draft.form), before, after });
+  future = [];
+  historyButtons();
+}
+
+// The focus on a field, the caret where it was; a field gone, its block.
+function focusAt({ focus, caret = null } = {}) {
+  const field = focus && (document.getElementById(focus) ?? document.getElementById(focus.replace(/-b\d+-.*$|-[a-z_-]+$/, "")));
+  if (!field) return;
+  field.focus({ preventScroll: true });
+  field.scrollIntoView({ block: "nearest" });
+  if (caret && isTextField(field) && field.id === focus) field.setSelectionRange(...caret);
+}
+
+function restore(form, place, message) {
+  draft.form = form;
+  run = null;
+  historyButtons();
   render();
   changed({ checkNow: true });
-  if (message) statusLine.textContent = message;
-  document.getElementById(focus)?.focus();
+  focusAt(place);
+  statusLine.textContent = message;
 }
 
 function undo() {
-  const last = undoStack.pop();
-  if (!last) return;
-  draft.form = last.form;
-  undoButton.disabled = undoStack.length === 0;
+  const step = past.pop();
+  if (!step) return;
+  future.push({ form: structuredClone(draft.form), before: step.before, after: step.after });
+  restore(step.form, step.before, "元に戻しました。");
+}
+
+function redo() {
+  const step = future.pop();
+  if (!step) return;
+  past.push({ form: structuredClone(draft.form), before: step.before, after: step.after });
+  restore(step.form, step.after, "やり直しました。");
+}
+
+// A change of the form's structure: a step of its own.
+function restructure(work, message, pressed = document.activeElement?.id || null) {
+  run = null;
+  const step = { focus: pressed };
+  remember(step);
+  // A change of a block shows the faults of that block at once.
+  if (pressed) left.add(pressed);
+  const focus = work();
+  past.at(-1).after = { focus };
   render();
   changed({ checkNow: true });
-  statusLine.textContent = "元に戻しました。";
+  if (message) statusLine.textContent = message;
+  focusAt({ focus });
 }
 
 function moved(list, from, to) {
@@ -505,7 +617,8 @@ const ACTIONS = {
   },
   "exercise-remove": (e) => {
     draft.form.exercises.splice(e, 1);
-    return "undo";
+    const count = draft.form.exercises.length;
+    return count === 1 ? fieldId(0, -1, "exercise-duplicate") : fieldId(Math.min(e, count - 1), -1, "exercise-remove");
   },
   "box-add": (e) => {
     const boxes = draft.form.exercises[e].boxes;
@@ -527,8 +640,9 @@ const ACTIONS = {
     return fieldId(e, b + 1, "role");
   },
   "box-remove": (e, b) => {
-    draft.form.exercises[e].boxes.splice(b, 1);
-    return "undo";
+    const boxes = draft.form.exercises[e].boxes;
+    boxes.splice(b, 1);
+    return boxes.length ? fieldId(e, Math.min(b, boxes.length - 1), "box-remove") : fieldId(e, -1, "box-add");
   },
 };
 
@@ -545,10 +659,14 @@ let checks = 0;
 function check() {
   if (reader.broken) return;
   checked = reader.checkForm(draft.form);
+  // A field mended while she types in it shows no new fault until she leaves it again.
+  const focused = document.activeElement;
+  if (left.has(focused?.id) && !checked.faults.some((fault) => targetOf(fault) === focused)) left.delete(focused.id);
   document.documentElement.dataset.checks = String(++checks);
   fileText.textContent = checked.text;
   showChecked();
   showPreview();
+  if (!document.getElementById("outline").matches(":focus")) showOutline();
 }
 
 function targetOf({ exercise, box, key }) {
@@ -565,26 +683,71 @@ function showChecked() {
   if (focused) window.scrollBy(0, focused.getBoundingClientRect().top - before);
 }
 
+// A fault shows at a field she has left, at a block in which she has left a field, or everywhere
+// once she has asked for the whole chapter.
+function shown(target) {
+  if (showAll || left.has(target.id)) return true;
+  if (target.tagName !== "FIELDSET") return false;
+  for (const id of left) if (id.startsWith(`${target.id}-`)) return true;
+  return false;
+}
+
+// Every fault shown, and the summary given the focus: what she meets when she asks to save, play
+// or make a link of a chapter with faults.
+function showEveryFault() {
+  now("check", check);
+  showAll = true;
+  showChecked();
+  if (!checked.faults.length) return false;
+  const summary = document.getElementById("error-summary");
+  summary.scrollIntoView({ block: "start" });
+  summary.focus({ preventScroll: true });
+  return true;
+}
+
+// A field's or block's messages taken away.
+function unsay(target) {
+  document.getElementById(`${target.id}-error`)?.remove();
+  document.getElementById(`${target.id}-note`)?.remove();
+  target.removeAttribute("aria-invalid");
+  target.removeAttribute("aria-describedby");
+  target.closest(".field")?.classList.remove("field-error");
+  target.classList.remove("block-error");
+  delete target.dataset.said;
+}
+
+// Only the messages that change are made again: a button or link being pressed in one that stays
+// is not taken away under her finger.
 function showMessages() {
-  for (const old of formElement.querySelectorAll(".error-message, .note-message")) old.remove();
-  for (const old of formElement.querySelectorAll("[aria-invalid], [aria-describedby]")) {
-    old.removeAttribute("aria-invalid");
-    old.removeAttribute("aria-describedby");
-  }
-  for (const old of formElement.querySelectorAll(".field-error, .block-error")) old.classList.remove("field-error", "block-error");
+  const before = new Set(formElement.querySelectorAll("[data-said]"));
 
   const messages = new Map(); // target → { errors, notes }
   const entries = [];
+  const waiting = new Set(); // the places of faults not shown yet
   for (const [kind, list] of [["errors", checked.faults], ["notes", checked.notes]]) {
     for (const item of list) {
       const target = targetOf(item);
       if (!target) continue;
-      if (!messages.has(target)) messages.set(target, { errors: [], notes: [] });
-      messages.get(target)[kind].push(item.text);
-      if (kind === "errors") entries.push({ target, text: item.text });
+      if (kind === "errors" && !shown(target)) {
+        waiting.add(target);
+        continue;
+      }
+      const text = kind === "errors" ? faultWords(item) : item.text;
+      if (!messages.has(target)) messages.set(target, { errors: [], notes: [], halfWidth: false });
+      messages.get(target)[kind].push(text);
+      if (item.kind === "full-width" && kind === "notes") messages.get(target).halfWidth = true;
+      if (kind === "errors") entries.push({ target, text });
     }
   }
-  for (const [target, { errors, notes }] of messages) {
+  const remaining = document.getElementById("remaining");
+  remaining.textContent = waiting.size ? `あと ${waiting.size} か所を書くと、ドリルで使えます。` : "";
+  remaining.hidden = waiting.size === 0;
+  for (const old of before) if (!messages.has(old)) unsay(old);
+  for (const [target, { errors, notes, halfWidth }] of messages) {
+    const said = JSON.stringify([errors, notes, halfWidth]);
+    if (target.dataset.said === said) continue;
+    unsay(target);
+    target.dataset.said = said;
     const block = target.tagName === "FIELDSET";
     const described = [];
     if (errors.length) {
@@ -603,6 +766,13 @@ function showMessages() {
     if (notes.length) {
       const note = element("p", { className: "note-message", id: `${target.id}-note` },
         element("span", { className: "visually-hidden", textContent: "注意：" }), notes.join(" "));
+      // The one-tap mend of a phrase typed in 全角.
+      if (halfWidth) {
+        const mend = button("半角にする", "half-width", `${placeName(target)}を半角にする`);
+        mend.id = `${target.id}-half-width`;
+        mend.dataset.field = target.id;
+        note.append(" ", mend);
+      }
       described.push(note.id);
       target.after(note);
     }
@@ -612,13 +782,19 @@ function showMessages() {
   const summary = document.getElementById("error-summary");
   summary.hidden = entries.length === 0;
   document.getElementById("error-summary-title").textContent = `エラーが ${entries.length} 件あります`;
-  document.getElementById("error-list").replaceChildren(
-    ...entries.map(({ target, text }) => {
-      const link = element("a", { href: `#${target.id}`, textContent: `${placeName(target)}：${text}` });
-      link.dataset.target = target.id;
-      return element("li", {}, link);
-    }),
-  );
+  // A list that says what it said stays as it is: a link being pressed is not taken away under
+  // her finger.
+  const list = document.getElementById("error-list");
+  const links = entries.map(({ target, text }) => {
+    const link = element("a", { href: `#${target.id}`, textContent: `${placeName(target)}：${text}` });
+    link.dataset.target = target.id;
+    return element("li", {}, link);
+  });
+  const said = links.map((item) => `${item.firstChild.dataset.target} ${item.textContent}`).join("\n");
+  if (list.dataset.said !== said) {
+    list.replaceChildren(...links);
+    list.dataset.said = said;
+  }
   if (entries.length !== lastFaultCount) {
     lastFaultCount = entries.length;
     document.getElementById("announce").textContent = entries.length
@@ -706,8 +882,12 @@ async function openFile(file, handle = null, { folder = false } = {}) {
     if (draft) changed({ checkNow: true });
     return refuse(error.message);
   }
-  if (reading.errors) {
-    await refuse(reading.errors);
+  if (!reading.form) {
+    // The first ten in her words, and how many more: a file of thousands of faults still fits.
+    const lines = reading.faults.slice(0, 10).map((fault) => `${fault.line} 行目：${faultWords(fault)}`);
+    const more = reading.faults.length - lines.length;
+    if (more > 0) lines.push(`ほかに ${more} 件の誤りがあります。`);
+    await refuse(`「${file.name}」\n${lines.join("\n")}`);
     return;
   }
   startDraft(reading.form);
@@ -720,6 +900,8 @@ async function openFile(file, handle = null, { folder = false } = {}) {
       : "";
   note.hidden = note.textContent === "";
   statusLine.textContent = `「${file.name}」を開きました。`;
+  // A file saved unfinished opens with its faults at their fields.
+  if (reading.faults.length) showEveryFault();
 }
 
 function fileName(suffix = ".drill.toml") {
@@ -754,9 +936,13 @@ async function writeOut(bytes, name, type, handles = null) {
 }
 
 async function saveFile() {
+  showEveryFault();
   const faults = checked.faults.length;
   if (!(await writeOut(reader.writeForm(draft.form), fileName(), "application/toml", fileHandles))) return;
-  if (faults) statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。`;
+  if (faults) {
+    statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。続きはこのファイルを開いて書けます。`;
+    document.getElementById("error-summary").focus({ preventScroll: true });
+  }
 }
 
 // The mastery score as the teacher wrote it: 0 to 100, null when left empty, undefined otherwise.
@@ -772,10 +958,9 @@ function masteryScore() {
 
 // The chapter as a SCORM 1.2 package, named after it, for the school's learning platform.
 async function saveScorm() {
-  now("check", check);
   const title = "学習管理システム用に保存";
-  if (checked.faults.length) {
-    await showMessage({ text: `エラーが ${checked.faults.length} 件あります。直してから保存してください。`, title, icon: ERROR_ICON });
+  if (showEveryFault()) {
+    statusLine.textContent = `エラーが ${checked.faults.length} 件あります。直してから保存してください。`;
     return;
   }
   const score = masteryScore();
@@ -795,9 +980,8 @@ async function saveScorm() {
 }
 
 async function play() {
-  now("check", check);
-  if (checked.faults.length) {
-    await showMessage({ text: `エラーが ${checked.faults.length} 件あります。直してから試してください。`, title: "はじめから試す", icon: ERROR_ICON });
+  if (showEveryFault()) {
+    statusLine.textContent = `エラーが ${checked.faults.length} 件あります。直してから試してください。`;
     return;
   }
   now("save", storeDraft);
@@ -806,21 +990,75 @@ async function play() {
 
 // ---- Wiring.
 
+// Full-width letters, digits and spaces (the input method left in 全角) made half-width: one step.
+function halfWidth(field) {
+  if (!field) return;
+  caretBefore = caretOf(field);
+  field.value = field.value.replace(/[\uFF01-\uFF5E]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0)).replace(/\u3000/g, " ");
+  edited(field);
+  run = null;
+  now("check", check);
+  field.focus();
+}
+
 function isTextField(target) {
   return target instanceof HTMLTextAreaElement || (target instanceof HTMLInputElement && target.type === "text");
 }
 
+// Where the caret was before the text about to come in: where an undo of the run puts it back.
+let caretBefore = null;
+
+// A change made in a field, a step of its own unless it goes on typing in the same field (a text,
+// or a colour dragged through the picker).
+function edited(target) {
+  const runs = isTextField(target) || target.type === "color";
+  if (!runs || run !== target.id) remember({ focus: target.id, caret: caretBefore });
+  run = runs ? target.id : null;
+  edit(() => take(target));
+  past.at(-1).after = { focus: target.id, caret: caretOf(target) };
+}
+
+// A phrase loses the spaces at either end as she leaves its field: a space she cannot see is no
+// part of an answer.
+function trimmed(target) {
+  const key = target.dataset.key;
+  if (key !== "answer" && key !== "choices") return;
+  const value = key === "choices" ? linesOf(target.value).map((line) => line.trim()).join("\n") : target.value.trim();
+  if (value === target.value) return;
+  target.value = value;
+  edited(target);
+}
+
 function wire() {
+  formElement.addEventListener("beforeinput", (event) => {
+    // The browser's own undo and redo (a menu, a gesture) are the editor's.
+    if (event.inputType === "historyUndo" || event.inputType === "historyRedo") {
+      event.preventDefault();
+      (event.inputType === "historyUndo" ? undo : redo)();
+      return;
+    }
+    caretBefore = caretOf(event.target);
+  });
   formElement.addEventListener("input", (event) => {
     if (event.isComposing || !event.target.dataset.key) return;
-    edit(() => take(event.target));
+    edited(event.target);
   });
   formElement.addEventListener("compositionend", (event) => {
-    if (event.target.dataset.key) edit(() => take(event.target));
+    if (event.target.dataset.key) edited(event.target);
   });
-  // A list, box or colour chosen is a whole change: checked at once.
+  formElement.addEventListener("focusout", (event) => {
+    const target = event.target;
+    if (!target.dataset?.key) return;
+    trimmed(target);
+    run = null;
+    left.add(target.id);
+    later("check", 0, check);
+  });
+  // A list, box or colour chosen is a whole change: checked at once, its fault shown.
   formElement.addEventListener("change", (event) => {
-    if (event.target.dataset.key && !isTextField(event.target)) now("check", check);
+    if (!event.target.dataset.key || isTextField(event.target)) return;
+    left.add(event.target.id);
+    now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
   // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
@@ -833,13 +1071,20 @@ function wire() {
     const target = event.target.closest("button[data-action]");
     if (!target) return;
     const { action, e, b } = target.dataset;
-    restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)));
+    if (action === "half-width") {
+      halfWidth(document.getElementById(target.dataset.field));
+      return;
+    }
+    restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)), target.id);
   });
   document.addEventListener("focusin", (event) => {
     if (!draft || !formElement.contains(event.target) || !event.target.id) return;
     draft.focus = event.target.id;
+    // A field without a fault that she comes back to shows none while she types in it again.
+    if (event.target.getAttribute("aria-invalid") !== "true") left.delete(event.target.id);
     saveSoon();
     if (preview) showPreview();
+    document.getElementById("outline").value = fieldId(editedExercise() - 1, -1, "prompt");
   });
   document.getElementById("error-list").addEventListener("click", (event) => {
     const link = event.target.closest("a[data-target]");
@@ -849,15 +1094,21 @@ function wire() {
     target?.scrollIntoView({ block: "center" });
     target?.focus();
   });
+  // Ctrl+Z takes a step back, Ctrl+Shift+Z and Ctrl+Y bring it back, in a field or not.
   document.addEventListener("keydown", (event) => {
-    if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "z" && !isTextField(event.target)) {
-      if (document.querySelector("dialog[open]")) return;
-      event.preventDefault();
-      undo();
-    }
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.isComposing) return;
+    const key = event.key.toLowerCase();
+    const action = key === "z" ? (event.shiftKey ? redo : undo) : key === "y" && !event.shiftKey ? redo : null;
+    if (!action || document.querySelector("dialog[open]")) return;
+    event.preventDefault();
+    action();
   });
   new ResizeObserver(() => preview?.built?.screen.fit()).observe(document.getElementById("preview-desk"));
+  // What the toolbar covers at the top of the window, for the fields brought into view below it.
+  const toolbar = document.querySelector(".toolbar");
+  new ResizeObserver(() => document.documentElement.style.setProperty("--toolbar-height", `${toolbar.offsetHeight}px`)).observe(toolbar);
   undoButton.addEventListener("click", undo);
+  redoButton.addEventListener("click", redo);
   document.getElementById("new-draft").addEventListener("click", () => startDraft(newForm()));
   document.getElementById("save-file").addEventListener("click", saveFile);
   document.getElementById("play").addEventListener("click", play);
@@ -892,14 +1143,29 @@ function wire() {
     if (file) await openFile(file, null, { folder });
   });
   // A tab that is hidden, closed or killed a moment later keeps what was typed up to now.
-  addEventListener("pagehide", () => now("save", storeDraft));
+  addEventListener("pagehide", () => (keepNow(), now("save", storeDraft)));
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") now("save", storeDraft);
+    if (document.visibilityState === "hidden") keepNow(), now("save", storeDraft);
   });
-  // Another tab that opens or writes this draft: say so rather than overwrite each other silently.
+  document.getElementById("outline").addEventListener("change", (event) => {
+    const field = document.getElementById(event.target.value);
+    field?.scrollIntoView({ block: "start" });
+    field?.focus({ preventScroll: true });
+  });
+  document.getElementById("preview-fold").addEventListener("click", (event) => {
+    const folded = document.getElementById("preview").classList.toggle("folded");
+    event.target.setAttribute("aria-expanded", String(!folded));
+    event.target.textContent = folded ? "ひらく" : "たたむ";
+    if (!folded) preview?.built?.screen.fit();
+  });
+  // Another tab that opens or writes this draft: say so where she is, rather than overwrite each
+  // other silently.
   channel?.addEventListener("message", ({ data }) => {
     if (!draft || data.id !== draft.id) return;
-    document.getElementById("other-tab").hidden = false;
+    const warning = document.getElementById("other-tab");
+    if (warning.hidden && !document.querySelector("dialog[open]"))
+      showMessage({ text: warning.textContent, title: "ほかのタブでも開かれています", icon: WARNING_ICON });
+    warning.hidden = false;
     if (data.kind === "open") channel.postMessage({ kind: "here", id: draft.id });
   });
 }
@@ -919,7 +1185,11 @@ if (reader) {
   // The newest draft that can be opened; damaged ones stay in the list, saying what is wrong.
   const [last] = (await allDrafts().catch(() => [])).filter((record) => !draftFault(record));
   showStorage();
-  if (last) openDraft(last.id, last.form, last.focus);
+  // The copy kept as the page was hidden, when it is newer than what IndexedDB holds of it.
+  const kept = keptCopy();
+  const stored = kept && (kept.id === last?.id ? last : await getDraft(kept.id).catch(() => null));
+  const newest = kept && (!stored || kept.time > stored.time) ? kept : last;
+  if (newest) openDraft(newest.id, newest.form, newest.focus, newest.caret);
   else startDraft(newForm());
   document.documentElement.dataset.ready = "true";
 }

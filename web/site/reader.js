@@ -78,6 +78,7 @@ async function load() {
     readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
     writeForm: guarded((form) => reader.writeForm(form)),
     checkForm: guarded((form) => reader.checkForm(form)),
+    faultKinds: guarded(() => reader.faultKinds()),
     // A pasted result line read back: {line} or {error} (the README's result line).
     readResultLine: guarded((text) => reader.readResultLine(text)),
     // The class table's: every line of a pasted text that bears the marker, each as

@@ -84,7 +84,7 @@ export async function applySentenceLine(target, { form, reader, ask, restructure
       now.boxes = proposed.map(({ roleKnown, ...box }) => box);
       return away ?? (unknown >= 0 ? fieldId(e, unknown, "role") : fieldId(e, -1, "sentence"));
     }, `練習問題 ${e + 1} に英文からボックスを ${proposed.length} 個つくりました。` +
-      (unknown >= 0 ? "役割がわからないボックスは、役割を選んでください。" : ""));
+      (unknown >= 0 ? "役割がわからないボックスは、役割を選んでください。" : ""), target.id);
   } finally {
     applying = false;
   }
