@@ -754,8 +754,11 @@ test('damaged draft records are listed as damaged, the others open and save, and
     await openEditor(page);
     const records = [sound('good-old', '古いほうの下書き', 1000), sound('good-new', '新しいほうの下書き', 2000),
         ...DAMAGED.map(([, damage], i) => damage(sound(`damaged-${i}`, `壊れ ${i}`, 3000 + i)))];
-    // Written straight into the database as another editor would have left them.
+    // Written straight into the database as another editor would have left them, from a page that
+    // keeps no copy of a draft of its own as it goes.
+    await page.goto(`${site.url}index.html`);
     await page.evaluate((all) => new Promise((done, fail) => {
+        localStorage.removeItem('drill-editor-kept');
         const request = indexedDB.open('drill-editor', 1);
         request.onsuccess = () => {
             const transaction = request.result.transaction('drafts', 'readwrite');
@@ -766,8 +769,7 @@ test('damaged draft records are listed as damaged, the others open and save, and
             transaction.onerror = () => fail(transaction.error);
         };
     }), records);
-    await page.reload();
-    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await openEditor(page);
     // The newest sound draft opens.
     assert.equal(await page.$eval('#f-title', (e) => e.value), '新しいほうの下書き');
     await page.click('#drafts summary');
