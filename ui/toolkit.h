@@ -48,6 +48,15 @@ public:
     void setText(const QString& text);
 };
 
+// A label whose new text a screen reader says as it appears, though the focus is elsewhere: a
+// notification to AT-SPI, which a reader speaks when it is shown.
+class MessageLine : public AutoLabel {
+    Q_OBJECT
+public:
+    MessageLine(QWidget* parent, const QString& objectName, QPoint topLeft);
+    void setText(const QString& text);
+};
+
 struct LabelStyle {
     double pointSize = kDefaultPointSize;
     bool italic = false;
@@ -57,6 +66,7 @@ struct LabelStyle {
 
 AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint twips,
     const LabelStyle& style = {});
+MessageLine* addMessageLine(QWidget* parent, const QString& objectName, QPoint twips, const LabelStyle& style);
 // A label of a fixed designed size.
 QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& text,
     const drill::Rect& twips, const LabelStyle& style = {});
