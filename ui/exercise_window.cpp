@@ -16,8 +16,8 @@ ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
     addLabel(area, QStringLiteral("Label1"), text(exercise.prompt.text), at(exercise.prompt.placement),
         {.background = color(exercise.prompt.placement.background)})
         ->setAccessibleDescription(text(drill::kPromptDescription));
-    // A screen reader says a window's description as the window opens: the sentence to translate.
-    setAccessibleDescription(text(exercise.prompt.text));
+    // A screen reader says it as the window opens: the sentence to translate.
+    setOpeningDescription(text(exercise.prompt.text));
 
     QList<QWidget*> tabOrder;
     for (std::size_t r = 0; r < exercise.rows.size(); ++r) {

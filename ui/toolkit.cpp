@@ -176,7 +176,8 @@ public:
     {
         *start = 0;
         *end = characterCount();
-        return offset >= 0 && offset < *end ? QStringLiteral("language:en;") : QString();
+        const QString language = ui::text(drill::textLanguage(list()->currentText().toStdString()));
+        return offset >= 0 && offset < *end ? QStringLiteral("language:%1;").arg(language) : QString();
     }
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -459,6 +460,22 @@ void ScreenWindow::setDefaultButton(QPushButton* button)
         button->setDefault(true);
 }
 
+void ScreenWindow::setOpeningDescription(const QString& description)
+{
+    setAccessibleDescription(description);
+}
+
+void ScreenWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            m_wasActive = true;
+        else if (m_wasActive && !accessibleDescription().isEmpty())
+            setAccessibleDescription(QString()); // back from a message box it is not said again
+    }
+    QWidget::changeEvent(event);
+}
+
 void ScreenWindow::showEvent(QShowEvent* event)
 {
     if (!m_centred) {
@@ -480,6 +497,10 @@ void ScreenWindow::closeEvent(QCloseEvent* event)
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && m_closesWithEscape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     // As on Windows: Enter presses the button that has the focus, otherwise the default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto* focused = qobject_cast<QPushButton*>(focusWidget());

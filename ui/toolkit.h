@@ -101,6 +101,11 @@ public:
     QAction* addMenuItem(const QString& objectName, const QString& caption);
     // The button that Enter presses when the focus is on no other button.
     void setDefaultButton(QPushButton* button);
+    // What a screen reader says of the window when it first comes to the front: once, since the
+    // description goes once the window has been left.
+    void setOpeningDescription(const QString& description);
+    // Escape closes the window, as it closes a dialog.
+    void setClosesWithEscape(bool closes) { m_closesWithEscape = closes; }
     QPushButton* defaultButton() const { return m_defaultButton; }
 
 signals:
@@ -115,6 +120,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The menu bar above the client area, created on first use; the window grows by its height.
@@ -127,6 +133,8 @@ private:
     QPushButton* m_defaultButton = nullptr;
     bool m_centred = false;
     bool m_closeReported = false;
+    bool m_closesWithEscape = false;
+    bool m_wasActive = false;
 };
 
 // What assistive technology says of a control; the name contains the visible caption, if any. A

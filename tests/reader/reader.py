@@ -71,8 +71,14 @@ class Orca:
         deadline = time.monotonic() + timeout
         while True:
             heard = self.since_mark()
-            missing = [(text, lang) for text, lang in wanted
-                       if not any(text in u.text and (lang is None or u.lang == lang) for u in heard)]
+            everything = "\n".join(u.text for u in heard)
+
+            def said(text, lang):
+                if hasattr(text, "search"): # a pattern over the step's words in their order
+                    return text.search(everything)
+                return any(text in u.text and (lang is None or u.lang == lang) for u in heard)
+
+            missing = [(getattr(text, "pattern", text), lang) for text, lang in wanted if not said(text, lang)]
             if not missing:
                 return heard
             if self.process.poll() is not None:
