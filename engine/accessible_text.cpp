@@ -1,7 +1,5 @@
 #include "accessible_text.h"
 
-#include <cctype>
-
 namespace drill {
 
 namespace {
@@ -77,7 +75,6 @@ std::string closeBoxName(std::string_view caption)
 
 std::string_view textLanguage(std::string_view utf8)
 {
-    bool latin = false;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -90,10 +87,8 @@ std::string_view textLanguage(std::string_view utf8)
         const bool halfWidthKana = code >= 0xFF66 && code <= 0xFF9F;
         if (kana || kanji || halfWidthKana)
             return "ja";
-        latin = latin || (code < 0x80 && std::isalpha(static_cast<int>(code)))
-            || (code >= 0xFF21 && code <= 0xFF3A) || (code >= 0xFF41 && code <= 0xFF5A);
     }
-    return latin ? "en" : "ja";
+    return utf8.empty() ? "ja" : "en";
 }
 
 } // namespace drill

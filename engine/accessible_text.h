@@ -36,7 +36,8 @@ bool closesWithEscape(const ScreenDesign& design);
 std::string closeBoxName(std::string_view caption);
 
 // The language of a text the program shows, for a reader to speak it in its voice: "en" for a text
-// of Latin letters without Japanese script (a phrase, a model answer, "( Ｉ ）"), otherwise "ja".
+// without Japanese script (a phrase, a punctuation mark of the P box, a model answer, "( Ｉ ）"),
+// otherwise "ja".
 std::string_view textLanguage(std::string_view utf8);
 
 inline constexpr std::string_view kPromptDescription = "英語に直す日本文";

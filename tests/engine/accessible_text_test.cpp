@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextLanguage,
     testing::Values(LanguageCase{"phrase", "a student", "en"},
         LanguageCase{"modelAnswer", "      I           \u3000\u3000am   \u3000. ", "en"},
         LanguageCase{"fullWidthSubject", "( Ｉ ）", "en"}, LanguageCase{"chartSubject", "／( he/she/it )", "en"},
-        LanguageCase{"punctuationOnly", "?", "ja"}, LanguageCase{"empty", "", "ja"},
+        LanguageCase{"punctuationMark", "?", "en"}, LanguageCase{"empty", "", "ja"},
         LanguageCase{"hintWithEnglish", "Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。", "ja"},
         LanguageCase{"katakana", "ヒントＳ", "ja"}, LanguageCase{"result", "正解です", "ja"}),
     [](const testing::TestParamInfo<LanguageCase>& row) { return row.param.name; });

@@ -40,6 +40,8 @@ class Orca:
         settings = {"speechServerFactory": "heard_speech", "speechServerInfo": None, "enableSpeech": True,
                     "enableBraille": False, "enableSound": False, "firstStart": False,
                     "enableTutorialMessages": False, "onlySpeakDisplayedText": False,
+                    # A page is not read out as it loads: each step hears what its keys did.
+                    "sayAllOnLoad": False, "pageSummaryOnLoad": False,
                     "activeProfile": ["Default", "default"], "startingProfile": ["Default", "default"]}
         with open(os.path.join(self.home, "user-settings.conf"), "w") as out:
             json.dump({"general": settings, "pronunciations": {}, "keybindings": {},
