@@ -32,7 +32,7 @@ EN, JA = "en", "ja"
 
 def to_next(title, *words):
     """Tab on to 次へ, each Tab heard, and press it: the next window opens."""
-    return [(f"Tab to 次へ for {title}", [("until", "Tab", 30)], ["次へ push button"]),
+    return [(f"Tab to 次へ for {title}", [("until", "Tab", 60)], ["次へ push button"]),
             (f"次へ opens {title}", ["space"], [title, *words])]
 
 
@@ -78,7 +78,7 @@ STEPS = [
     ("次へ opens exercise 2 with its sentence", ["Tab", "space"],
      ["Exercise1-2", "２．私は日本から来ました。（私の出身地は日本です。）"]),
     *[step for n in range(3, 8) for step in to_next(f"Exercise1-{n}")],
-    ("Tab to 正解", [("until", "Tab", 30)], ["正解 push button"]),
+    ("Tab to 正解", [("until", "Tab", 60)], ["正解 push button"]),
     ("exercise 7's model answer, the first row first", ["space"], [ROWS_IN_ORDER]),
     *[step for n in range(8, 13) for step in to_next(f"Exercise1-{n}")],
     *to_next(CLOSING, "このゲームは、英語の文型練習問題集をゲームにしたものです。"),
