@@ -136,14 +136,26 @@ def main(site):
             for name, keys, words in STEPS:
                 try:
                     if keys and keys[0][0] == "window":
-                        screen.activate(firefox_window(screen, keys[0][1]))
-                        heard = orca.wait_for(name, words)
+                        # Firefox may take the window's focus before its page can have it; a
+                        # window manager's second activation then gives it to the page.
+                        for time_ in range(3):
+                            screen.activate(firefox_window(screen, keys[0][1]))
+                            try:
+                                heard = orca.wait_for(name, words, timeout=5)
+                                break
+                            except NotHeard:
+                                if time_ == 2:
+                                    raise
                     elif keys and isinstance(keys[0], tuple): # a key again until the words are heard
                         _, key, most = keys[0]
                         for time_ in range(most):
+                            said = len(orca.utterances())
                             keyboard.type(key)
+                            # Each key is heard before the next: wait for what it made Orca say.
+                            desktop.wait_for(f"{name}: Orca to say something for {key}",
+                                             lambda: len(orca.utterances()) > said, 5)
                             try:
-                                heard = orca.wait_for(name, words, timeout=2)
+                                heard = orca.wait_for(name, words, timeout=0.3)
                                 break
                             except NotHeard:
                                 if time_ == most - 1:
