@@ -4,6 +4,7 @@
 // controls these names and descriptions, so a learner hears the same words in either.
 
 #include "exercise.h"
+#include "screen_design.h"
 
 #include <cstddef>
 #include <string>
@@ -25,6 +26,19 @@ AccessibleText describeRoleButton(const Exercise& exercise, const Box& box);
 AccessibleText describeHintButton(const Exercise& exercise, const Box& box);
 // "メッセージ欄", or "2行目のメッセージ欄" in an exercise of two rows.
 std::string messageLineDescription(const Exercise& exercise, std::size_t row);
+
+// What a screen without an exercise says as it opens: the texts of its labels in their order, the
+// one that repeats its caption left out.
+std::string screenText(const ScreenDesign& design);
+// A screen of text alone (no buttons, no menu) closes with Escape, as a dialog does.
+bool closesWithEscape(const ScreenDesign& design);
+// The name of a window's close box: "バージョン情報を閉じる".
+std::string closeBoxName(std::string_view caption);
+
+// The language of a text the program shows, for a reader to speak it in its voice: "en" for a text
+// without Japanese script (a phrase, a punctuation mark of the P box, a model answer, "( Ｉ ）"),
+// otherwise "ja".
+std::string_view textLanguage(std::string_view utf8);
 
 inline constexpr std::string_view kPromptDescription = "英語に直す日本文";
 

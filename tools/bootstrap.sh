@@ -14,6 +14,8 @@ DEB_PACKAGES=(dpkg-dev file lintian xvfb xauth)
 # The desktop tests drive it from outside: X11 and XTEST from Python, a D-Bus session bus of their
 # own, and the AT-SPI bus, registry and client that a screen reader uses.
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
+# orca: the screen reader whose words the reader tests assert, with its speech written to a log.
+TEST_PACKAGES+=(orca)
 # strace: the test that the program reaches nothing outside memory.
 TEST_PACKAGES+=(strace)
 # The web edition: the build (emscripten, whose tools run on node), its server (node) and its

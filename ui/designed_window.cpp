@@ -1,5 +1,7 @@
 #include "designed_window.h"
 
+#include "engine/accessible_text.h"
+
 #include <QAction>
 
 namespace ui {
@@ -28,6 +30,9 @@ DesignedWindow::DesignedWindow(const drill::ScreenDesign& design)
         QAction* action = addMenuItem(text(item.name), text(item.caption));
         connect(action, &QAction::triggered, this, [this, &item] { requestNavigation(item.trigger); });
     }
+
+    setOpeningDescription(text(drill::screenText(design)));
+    setClosesWithEscape(drill::closesWithEscape(design));
 
     QWidget* area = client();
     for (const drill::DesignedLabel& label : design.labels) {

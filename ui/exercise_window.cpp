@@ -30,6 +30,8 @@ void ExerciseWindow::build()
     addLabel(area, QStringLiteral("Label1"), text(exercise.prompt.text), at(exercise.prompt.placement),
         {.background = color(exercise.prompt.placement.background)})
         ->setAccessibleDescription(text(drill::kPromptDescription));
+    // A screen reader says it as the window opens: the sentence to translate.
+    setOpeningDescription(text(exercise.prompt.text));
 
     QList<QWidget*> tabOrder;
     for (std::size_t r = 0; r < exercise.rows.size(); ++r) {
@@ -49,8 +51,8 @@ void ExerciseWindow::build()
             tabOrder << list << role << hint;
         }
         const drill::MessageLine& line = row.messageLine;
-        m_messageLines.push_back(addLabel(area, text(line.name), QString(), at(line.placement),
-            {.background = color(line.placement.background)}));
+        m_messageLines.push_back(addMessageLine(
+            area, text(line.name), at(line.placement), {.background = color(line.placement.background)}));
         m_messageLines.back()->setAccessibleDescription(text(drill::messageLineDescription(exercise, r)));
     }
 

@@ -28,7 +28,7 @@ private:
     void refreshMessageLines();
 
     drill::ExerciseState m_state;
-    std::vector<AutoLabel*> m_messageLines; // by row
+    std::vector<MessageLine*> m_messageLines; // by row
 };
 
 } // namespace ui

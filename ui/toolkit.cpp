@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -115,6 +117,104 @@ QStyle* flatButtonStyle()
     return style;
 }
 
+// Qt on Linux names a drop-down list by its chosen entry, so that once a phrase is chosen a screen
+// reader no longer says which box the list is. A list here keeps its own name, and the chosen
+// phrase is its value.
+class MessageLineAccessible : public QAccessibleWidget {
+public:
+    explicit MessageLineAccessible(QLabel* line)
+        : QAccessibleWidget(line, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Its entries are English phrases: its text carries the language, for a reader to switch voice.
+class ListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ListAccessible(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox)
+    {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return list()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return 1; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The chosen phrase as text, all of it English.
+    QString text(int start, int end) const override { return list()->currentText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(list()->currentText().size()); }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        const QString language = ui::text(drill::textLanguage(list()->currentText().toStdString()));
+        return offset >= 0 && offset < *end ? QStringLiteral("language:%1;").arg(language) : QString();
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list()->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            list()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
 // Qt gives a plain widget that is a window the role of a client area, which AT-SPI calls a filler,
 // and whatever looks for a program's windows by role (a screen reader's list of windows, an
 // inspector) passes it by. A screen is a window, a frame to AT-SPI, named by its caption.
@@ -122,6 +222,10 @@ QAccessibleInterface* screenWindowAccessible(const QString& className, QObject* 
 {
     if (object->isWidgetType() && className == QLatin1StringView(ScreenWindow::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1StringView(MessageLine::staticMetaObject.className()))
+        return new MessageLineAccessible(static_cast<QLabel*>(object));
+    if (className == QLatin1StringView("QComboBox"))
+        return new ListAccessible(static_cast<QComboBox*>(object));
     return nullptr;
 }
 
@@ -191,6 +295,29 @@ void AutoLabel::setText(const QString& newText)
     // A screen reader hears the new text of a message line without moving the focus to it.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+MessageLine::MessageLine(QWidget* parent, const QString& objectName, QPoint topLeft)
+    : AutoLabel(parent, objectName, QString(), topLeft)
+{ }
+
+void MessageLine::setText(const QString& newText)
+{
+    if (newText == text())
+        return;
+    AutoLabel::setText(newText);
+    // Shown anew, a notification is spoken.
+    if (!newText.isEmpty()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+MessageLine* addMessageLine(QWidget* parent, const QString& objectName, QPoint twips, const LabelStyle& style)
+{
+    auto* line = new MessageLine(parent, objectName, QPoint(pixels(twips.x()), pixels(twips.y())));
+    applyStyle(line, style);
+    return line;
 }
 
 AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& labelText, QPoint twips,
@@ -333,6 +460,22 @@ void ScreenWindow::setDefaultButton(QPushButton* button)
         button->setDefault(true);
 }
 
+void ScreenWindow::setOpeningDescription(const QString& description)
+{
+    setAccessibleDescription(description);
+}
+
+void ScreenWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            m_wasActive = true;
+        else if (m_wasActive && !accessibleDescription().isEmpty())
+            setAccessibleDescription(QString()); // back from a message box it is not said again
+    }
+    QWidget::changeEvent(event);
+}
+
 void ScreenWindow::showEvent(QShowEvent* event)
 {
     if (!m_centred) {
@@ -354,6 +497,10 @@ void ScreenWindow::closeEvent(QCloseEvent* event)
 
 void ScreenWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && m_closesWithEscape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     // As on Windows: Enter presses the button that has the focus, otherwise the default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
@@ -377,12 +524,7 @@ void ScreenWindow::resizeEvent(QResizeEvent* event)
 void describe(QWidget* control, const QString& accessibleName, const QString& accessibleDescription)
 {
     control->setAccessibleName(accessibleName);
-    // Qt on Linux names a list by its chosen entry once it has one, as screen readers there expect,
-    // and the list's own name is no longer said: the description keeps it.
-    if (qobject_cast<QComboBox*>(control))
-        control->setAccessibleDescription(QStringLiteral("%1：%2").arg(accessibleName, accessibleDescription));
-    else
-        control->setAccessibleDescription(accessibleDescription);
+    control->setAccessibleDescription(accessibleDescription);
 }
 
 void describe(QWidget* control, const drill::AccessibleText& texts)

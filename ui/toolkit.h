@@ -48,6 +48,15 @@ public:
     void setText(const QString& text);
 };
 
+// A label whose new text a screen reader says as it appears, though the focus is elsewhere: a
+// notification to AT-SPI, which a reader speaks when it is shown.
+class MessageLine : public AutoLabel {
+    Q_OBJECT
+public:
+    MessageLine(QWidget* parent, const QString& objectName, QPoint topLeft);
+    void setText(const QString& text);
+};
+
 struct LabelStyle {
     double pointSize = kDefaultPointSize;
     bool italic = false;
@@ -57,6 +66,7 @@ struct LabelStyle {
 
 AutoLabel* addLabel(QWidget* parent, const QString& objectName, const QString& text, QPoint twips,
     const LabelStyle& style = {});
+MessageLine* addMessageLine(QWidget* parent, const QString& objectName, QPoint twips, const LabelStyle& style);
 // A label of a fixed designed size.
 QLabel* addFixedLabel(QWidget* parent, const QString& objectName, const QString& text,
     const drill::Rect& twips, const LabelStyle& style = {});
@@ -91,6 +101,11 @@ public:
     QAction* addMenuItem(const QString& objectName, const QString& caption);
     // The button that Enter presses when the focus is on no other button.
     void setDefaultButton(QPushButton* button);
+    // What a screen reader says of the window when it first comes to the front: once, since the
+    // description goes once the window has been left.
+    void setOpeningDescription(const QString& description);
+    // Escape closes the window, as it closes a dialog.
+    void setClosesWithEscape(bool closes) { m_closesWithEscape = closes; }
     QPushButton* defaultButton() const { return m_defaultButton; }
 
 signals:
@@ -105,6 +120,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The menu bar above the client area, created on first use; the window grows by its height.
@@ -117,6 +133,8 @@ private:
     QPushButton* m_defaultButton = nullptr;
     bool m_centred = false;
     bool m_closeReported = false;
+    bool m_closesWithEscape = false;
+    bool m_wasActive = false;
 };
 
 // What assistive technology says of a control; the name contains the visible caption, if any. A

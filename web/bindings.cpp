@@ -88,6 +88,7 @@ val exerciseOf(const drill::Exercise& exercise, drill::ScreenId screen)
     object.set("number", exercise.number);
     object.set("screen", static_cast<int>(screen));
     object.set("caption", str(exercise.caption));
+    object.set("closeBoxName", drill::closeBoxName(exercise.caption));
     object.set("clientWidth", exercise.clientWidth);
     object.set("clientHeight", exercise.clientHeight);
     object.set("background", exercise.background);
@@ -153,6 +154,7 @@ val labelOf(const drill::DesignedLabel& label)
     val object = rectOf(label.rect);
     object.set("name", str(label.name));
     object.set("text", str(label.text));
+    object.set("language", str(drill::textLanguage(label.text)));
     object.set("pointSize", label.pointSize);
     object.set("italic", label.italic);
     object.set("textColor", label.textColor);
@@ -165,6 +167,8 @@ val designOf(const drill::ScreenDesign& design)
     val object = val::object();
     object.set("screen", static_cast<int>(design.screen));
     object.set("caption", str(design.caption));
+    object.set("closeBoxName", drill::closeBoxName(design.caption));
+    object.set("text", drill::screenText(design));
     object.set("clientWidth", design.clientWidth);
     object.set("clientHeight", design.clientHeight);
     object.set("background", design.background);
@@ -418,6 +422,12 @@ std::string roleColour(const std::string& caption)
 
 } // namespace
 
+// The language of a text, for the page's lang marks: "en" or "ja".
+std::string textLanguageOf(const std::string& text)
+{
+    return std::string(drill::textLanguage(text));
+}
+
 EMSCRIPTEN_BINDINGS(drill)
 {
     using namespace emscripten;
@@ -425,6 +435,7 @@ EMSCRIPTEN_BINDINGS(drill)
     function("layOutChapter", &layOutChapter);
     function("exerciseNumber", &exerciseNumber);
     function("formName", &formName);
+    function("textLanguage", &textLanguageOf);
     function("exerciseScreen", &exerciseScreenOf);
     function("roleColour", &roleColour);
     class_<PlayedChapter>("Chapter")

@@ -2,9 +2,9 @@
 """The real program as a screen reader's user meets it, over AT-SPI only: every window of the
 fifteen screens is a frame named by its caption; Start!! is found by its name and pressed;
 exercise 1's four lists are found by the names that say where they are and offer the words of the
-answer; a hint is announced by the message line and read from it, and so is the model answer; in
-every exercise each list is chosen from with the keyboard and still tells its box after the
-choice, besides the chosen phrase; 次へ walks through the twelve exercises to the closing screen,
+answer; a hint is announced by the message line, a notification, and read from it, and so is the
+model answer; in every exercise each list is chosen from with the keyboard and keeps its box as its
+name after the choice, the chosen phrase being its value; 次へ walks through the twelve exercises to the closing screen,
 whose menu item バージョン情報 opens the version screen and 閉じる closes the closing screen. The
 window manager's two steps are taken over X: giving each exercise the keyboard focus, and the
 version screen's close box, which ends the program with status 0.
@@ -53,7 +53,7 @@ def check_exercise_1(a11y, window):
         if word not in entries:
             raise desktop.Failure(f"the list “{name}” does not offer “{word}”: {entries}")
 
-    line = a11y.find(window, role=atspi.ROLE_LABEL, description=MESSAGE_LINE)
+    line = a11y.find(window, role=atspi.ROLE_NOTIFICATION, description=MESSAGE_LINE)
     a11y.press(a11y.find(window, name=V_HINT, role=atspi.ROLE_PUSH_BUTTON))
     desktop.wait_for(lambda: f"the message line to read the V hint; it reads “{a11y.current_name(line)}”",
                      lambda: a11y.current_name(line) == V_HINT_TEXT)
@@ -71,15 +71,15 @@ def screen_window(a11y, app, title):
     window = a11y.wait_for_window(app, title)
     atspi = a11y.pyatspi
     if window.getRole() not in (atspi.ROLE_FRAME, atspi.ROLE_WINDOW):
-        raise desktop.Failure(f"the window “{title}” has the role {window.getRole().value_nick}, "
+        raise desktop.Failure(f"the window “{title}” has the role {window.getRole()}, "
                               "not frame or window")
     return window
 
 
 def choose_in_every_list(a11y, screen, window):
     """Goes through the lists in the focus order, as the learner does with Tab, and chooses the first
-    entry of each with Down. Before the choice a list is named by its box; after it by the chosen
-    phrase, and its description still says the box."""
+    entry of each with Down. Before and after the choice a list is named by its box; after it its
+    text is the chosen phrase, and English."""
     atspi = a11y.pyatspi
     # Without a window manager nobody gives a new window the keyboard focus; here the test does.
     screen.activate(screen.wait_for_window(window.name))
@@ -89,21 +89,22 @@ def choose_in_every_list(a11y, screen, window):
         place = box.name
         if not LIST_NAME.fullmatch(place):
             raise desktop.Failure(f"a list of “{window.name}” is named “{place}”, not by its box")
-        if place not in box.description:
-            raise desktop.Failure(f"the description of the list “{place}” does not say its box: "
-                                  f"“{box.description}”")
+        if not box.description or place in box.description:
+            raise desktop.Failure(f"the description of the list “{place}” is “{box.description}”: "
+                                  "it should say what the list is for, without its name again")
         entries = [item.name for item in a11y.find_all(box, role=atspi.ROLE_LIST_ITEM)]
         if index > 0:
             for _ in range(TABS_TO_NEXT_LIST):
                 a11y.type_key("Tab")
         desktop.wait_for(f"the list “{place}” to get the focus", lambda: a11y.has_focus(box))
         a11y.type_key("Down")
-        desktop.wait_for(lambda: f"the list “{place}” to be named by its first entry “{entries[0]}”; "
-                                 f"it is named “{a11y.current_name(box)}”",
-                         lambda: a11y.current_name(box) == entries[0])
-        if place not in box.description:
-            raise desktop.Failure(f"after a choice the list “{place}” no longer says its box: "
-                                  f"“{box.name}”, “{box.description}”")
+        desktop.wait_for(lambda: f"the list “{place}” to show its first entry “{entries[0]}”; "
+                                 f"it shows “{a11y.chosen_text(box)}”",
+                         lambda: a11y.chosen_text(box) == entries[0])
+        if a11y.current_name(box) != place:
+            raise desktop.Failure(f"after a choice the list “{place}” is named “{box.name}”")
+        if a11y.language(box) != "en":
+            raise desktop.Failure(f"the phrase chosen in “{place}” is not English but “{a11y.language(box)}”")
     return len(lists)
 
 

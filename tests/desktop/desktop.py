@@ -238,7 +238,7 @@ class Accessibility:
         """The one object below node with the given name, role and description."""
         found = self.find_all(node, name, role, description)
         if len(found) != 1:
-            wanted = ", ".join(f"{k} “{v}”" for k, v in (("name", name), ("role", role and role.value_nick),
+            wanted = ", ".join(f"{k} “{v}”" for k, v in (("name", name), ("role", role and str(role)),
                                                          ("description", description)) if v is not None)
             raise Failure(f"{len(found)} objects in “{node.name}” have {wanted}, not one")
         return found[0]
@@ -270,6 +270,18 @@ class Accessibility:
         """The name as the program tells it now, not as this client last heard it."""
         node.clear_cache()
         return node.name
+
+    def chosen_text(self, node):
+        """The text of an object, as the program tells it now: a list's chosen entry."""
+        node.clear_cache()
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    def language(self, node):
+        """The language that the text attributes of an object give its text."""
+        node.clear_cache()
+        attributes, _, _ = node.queryText().getAttributeRun(0, False)
+        return dict(a.split(":", 1) for a in attributes).get("language")
 
     def record_name_changes(self):
         """From now on keeps every new name that an object announces, which a screen reader

@@ -43,7 +43,7 @@ for (const number of [1, 3]) {
         await goToExercise(page, number);
         const nodes = await accessibleNodes(page);
         const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
-        find(nodes, 'region', exercise.caption);
+        find(nodes, 'region', `${exercise.caption} ${exercise.prompt.text}`);
         for (const row of exercise.rows) {
             for (const box of row.boxes) {
                 assert.equal(find(nodes, 'combobox', box.spokenList.name).description, box.spokenList.description);
@@ -53,9 +53,11 @@ for (const number of [1, 3]) {
         }
         for (const button of exercise.buttons)
             assert.equal(find(nodes, 'button', button.caption).description, button.description);
-        // The strip's status, which says while the course file reader loads, is the page's own.
-        const lines = nodes.filter((n) => n.live === 'polite' && n.role !== 'status');
+        const lines = nodes.filter((n) => n.role !== 'button' && /メッセージ欄$/.test(n.description ?? ''));
         assert.deepEqual(lines.map((n) => n.description), exercise.rows.map((row) => row.messageLine.description));
+        // What the lines show is said by one live region of the window, in the rows' order. The
+        // strip's status, which says while the course file reader loads, is the page's own.
+        assert.equal(nodes.filter((n) => n.live === 'polite' && n.role !== 'status').length, 1);
         await page.close();
     });
 }

@@ -211,16 +211,23 @@ function installWalker() {
             startAgain();
             return;
         }
-        if (kind === 'enter' || kind === 'accessKey') {
+        if (kind === 'accessKey') {
+            // A menu's keys go to the window that has the focus, else to the window in front,
+            // while no message is open.
+            if (messageOpen()) return;
+            const window = focused?.closest('.window');
+            const on = window ? screenNamed(window.id) : model.order.at(-1);
+            const item = on === undefined ? null : designs[on].menu?.find((m) => m.caption.includes(`&${action.key}`));
+            if (item) chooseItem(on, item.name);
+            return;
+        }
+        if (kind === 'enter') {
             // Keys go to the control that has the focus, and to its window.
             const window = focused?.closest('.window');
             if (focused?.id === 'restart' && kind === 'enter') startAgain();
             if (!window) return;
             const on = screenNamed(window.id);
-            if (kind === 'accessKey') {
-                const item = designs[on].menu.find((m) => m.caption.includes(`&${action.key}`));
-                if (item) chooseItem(on, item.name);
-            } else if (focused instanceof HTMLButtonElement) {
+            if (focused instanceof HTMLButtonElement) {
                 if (focused.classList.contains('close-box')) close(on);
                 else if (focused.classList.contains('menu-item')) chooseItem(on, focused.id);
                 else press(on, focused.id, focused);

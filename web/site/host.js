@@ -18,6 +18,11 @@ export class ScreenHost {
     this.topmost = 0;
     this.refit = () => this.windows.forEach(({ screen }) => screen.fit());
     window.addEventListener("resize", this.refit);
+    // A menu's keys work wherever the focus is, as on the desktop, for the window in front.
+    this.menuKeys = (event) => {
+      if (!document.getElementById("message")?.open) this.frontWindow()?.menuKey(event);
+    };
+    document.addEventListener("keydown", this.menuKeys);
   }
 
   // From the start screen, or straight from another screen of the chapter (a round of exercises
@@ -113,6 +118,7 @@ export class ScreenHost {
     }
     this.windows.clear();
     window.removeEventListener("resize", this.refit);
+    document.removeEventListener("keydown", this.menuKeys);
     this.flow.delete();
   }
 }

@@ -24,9 +24,21 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
 
   const prompt = screen.addLabel({ ...exercise.prompt });
   describe(prompt, null, exercise.prompt.description);
+  // Said as the window opens, with its caption: its sentence.
+  screen.element.setAttribute("aria-labelledby", `${screen.element.getAttribute("aria-labelledby")} ${prompt.id}`);
 
+  // What the message lines show, said in one piece, row by row, each text in its language.
+  const announcer = screen.addAnnouncer();
   const lines = [];
-  const refresh = () => lines.forEach((line, row) => screen.setLabelText(line, state.messageLineText(row)));
+  const refresh = () => {
+    const changed = [];
+    lines.forEach((line, row) => {
+      const text = state.messageLineText(row);
+      if (text !== line.textContent && text !== "") changed.push(text);
+      screen.setLabelText(line, text, drill.textLanguage(text));
+    });
+    screen.announce(announcer, changed.map((text) => ({ text, language: drill.textLanguage(text) })));
+  };
   for (const row of exercise.rows) {
     for (const box of row.boxes) {
       const list = screen.addList({ name: box.listName, ...box.list }, box.candidates, (position) =>
@@ -40,11 +52,11 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
         refresh();
       });
       describe(list, box.spokenList.name, box.spokenList.description);
+      for (const option of list.options) option.lang = drill.textLanguage(option.value);
       describe(role, box.spokenButton.name, box.spokenButton.description);
       describe(hint, box.spokenHint.name, box.spokenHint.description);
     }
     const line = screen.addLabel({ ...row.messageLine, text: "" });
-    line.setAttribute("aria-live", "polite");
     describe(line, null, row.messageLine.description);
     lines.push(line);
   }
@@ -69,6 +81,15 @@ export function designedScreen(drill, chapter, id, navigate) {
   const screen = windowOf(drill, design);
   for (const item of design.menu) screen.addMenuItem(item, () => navigate(item.trigger));
   for (const label of design.labels) screen.addLabel(label);
+  // Said as the window opens: its text, where it has no control to say it by.
+  if (design.buttons.length === 0) {
+    const note = document.createElement("span");
+    note.id = `${screen.element.id}-text`;
+    note.hidden = true;
+    note.textContent = design.text;
+    screen.element.append(note);
+    screen.element.setAttribute("aria-describedby", note.id);
+  }
   for (const picture of design.pictures) screen.addPicture(picture);
   for (const control of design.buttons) {
     const button = screen.addButton(control, firstPressOnly(() => navigate(control.trigger)));

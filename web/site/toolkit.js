@@ -74,7 +74,7 @@ export function mnemonicOf(caption) {
 // A top-level window of one screen: a caption bar with a close box, an optional menu bar, and a
 // client area of exactly the designed size in its designed colour.
 export class ScreenWindow {
-  constructor({ screen, name, caption, clientWidth, clientHeight, background }) {
+  constructor({ screen, name, caption, closeBoxName, clientWidth, clientHeight, background }) {
     this.screen = screen;
     this.caption = caption;
     this.defaultButton = null;
@@ -97,7 +97,8 @@ export class ScreenWindow {
     this.closeBox.className = "close-box";
     this.closeBox.tabIndex = -1;
     this.closeBox.textContent = "✕";
-    this.closeBox.setAttribute("aria-label", "閉じる");
+    // Each says which window it closes: with two windows open, two boxes are heard.
+    this.closeBox.setAttribute("aria-label", closeBoxName ?? "閉じる");
     bar.append(title, this.closeBox);
     this.element.setAttribute("aria-labelledby", title.id);
 
@@ -123,7 +124,8 @@ export class ScreenWindow {
     item.type = "button";
     item.className = "menu-item";
     item.id = name;
-    item.tabIndex = -1;
+    // The bar is one Tab stop, at its first item.
+    item.tabIndex = this.menuKeys.size === 0 && !this.menuBar.querySelector("[tabindex='0']") ? 0 : -1;
     item.setAttribute("role", "menuitem");
     const { key, before, letter, after } = mnemonicOf(caption);
     const underlined = document.createElement("u");
@@ -139,8 +141,9 @@ export class ScreenWindow {
     return item;
   }
 
-  addLabel({ name, text, x, y, width, height, pointSize, italic, textColor, background }) {
+  addLabel({ name, text, x, y, width, height, pointSize, italic, textColor, background, language }) {
     const label = document.createElement("div");
+    if (language) label.lang = language;
     label.className = width && height ? "label fixed" : "label";
     label.id = name;
     place(label, { x, y, width, height });
@@ -154,11 +157,38 @@ export class ScreenWindow {
 
   // A label created without text is a 105 × 240 block of its colour until it gets one; then its
   // size follows its one-line text.
-  setLabelText(label, text) {
-    label.textContent = text;
+  setLabelText(label, text, language) {
+    if (language) {
+      // A node of its own: Firefox keeps telling the language that a text had when it came.
+      const part = document.createElement("span");
+      part.lang = language;
+      part.textContent = text;
+      label.replaceChildren(part);
+    } else label.textContent = text;
     const empty = text === "";
     label.style.width = empty ? `${px(105)}px` : label.classList.contains("fixed") ? label.style.width : "";
     label.style.height = empty ? `${px(240)}px` : label.classList.contains("fixed") ? label.style.height : "";
+  }
+
+  // A live region of its own, out of sight: what announce() puts there a reader says at once.
+  addAnnouncer() {
+    const announcer = document.createElement("div");
+    announcer.className = "announcer";
+    announcer.setAttribute("aria-live", "polite");
+    this.element.append(announcer);
+    return announcer;
+  }
+
+  // The texts in their order, each in its language, in one announcement.
+  announce(announcer, texts) {
+    announcer.replaceChildren(
+      ...texts.map(({ text, language }) => {
+        const part = document.createElement("p");
+        part.lang = language;
+        part.textContent = text;
+        return part;
+      }),
+    );
   }
 
   addButton({ name, caption, x, y, width, height, background, pointSize }, onClick) {
@@ -208,20 +238,24 @@ export class ScreenWindow {
 
   // The controls in their tab order: the page's order is the designed order.
   focusFirst() {
-    const first = this.client.querySelector("select, button");
+    const first = this.client.querySelector("select, button") ?? this.menuBar?.querySelector("[tabindex='0']");
     (first ?? this.element).focus();
   }
 
+  // Alt and a mnemonic letter choose the item, wherever the focus is on the page while this window
+  // is in front (the host asks); true when the key was one.
+  menuKey(event) {
+    if (!event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented) return false;
+    // An iPad's or a Mac's keyboard gives Option+C as "ç": the key's place names the letter.
+    const item = this.menuKeys.get(event.key.toLowerCase()) ?? this.menuKeys.get(/^Key(.)$/.exec(event.code)?.[1].toLowerCase());
+    if (!item) return false;
+    event.preventDefault();
+    item.click();
+    return true;
+  }
+
   keyDown(event) {
-    if (event.altKey && !event.ctrlKey && !event.metaKey) {
-      // An iPad's or a Mac's keyboard gives Option+C as "ç": the key's place names the letter.
-      const item = this.menuKeys.get(event.key.toLowerCase()) ?? this.menuKeys.get(/^Key(.)$/.exec(event.code)?.[1].toLowerCase());
-      if (item) {
-        event.preventDefault();
-        item.click();
-        return;
-      }
-    }
+    if (this.menuKey(event)) return;
     // As on Windows: Enter presses the button that has the focus (the page's handler below), otherwise
     // the default button. Enter never opens a list, as on the desktop, and a held Enter presses
     // the default once.
@@ -285,12 +319,19 @@ function messageBox() {
   box = { dialog: document.getElementById("message"), ok: document.getElementById("message-ok") };
   box.dialog.addEventListener("close", settle);
   // OK is the one control: Tab keeps to it, and a press on the message or beside it leaves the
-  // focus on it, as on the desktop.
-  box.dialog.addEventListener("keydown", (event) => {
-    if (event.key !== "Tab") return;
-    event.preventDefault();
-    box.ok.focus();
-  });
+  // focus on it, as on the desktop. Enter presses it wherever the focus went meanwhile: a screen
+  // reader's cursor that read the message takes the focus off the button.
+  document.addEventListener(
+    "keydown",
+    (event) => {
+      if (!box.dialog.open || (event.key !== "Tab" && event.key !== "Enter")) return;
+      event.preventDefault();
+      event.stopPropagation();
+      if (event.key === "Tab") box.ok.focus();
+      else if (!event.repeat) box.ok.click();
+    },
+    true,
+  );
   document.addEventListener(
     "mousedown",
     (event) => {
