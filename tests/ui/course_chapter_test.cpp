@@ -272,7 +272,8 @@ private slots:
             QVERIFY(at >= 0);
             list->setCurrentIndex(at);
             QCOMPARE(list->currentText(), written);
-            QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), written);
+            // A reader hears the phrase as the list's value; its name stays the box.
+            QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Value), written);
             return;
         }
         case Place::AfterHint:
