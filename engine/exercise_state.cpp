@@ -1,4 +1,5 @@
 #include "exercise_state.h"
+#include "play_record.h"
 
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,14 @@ ExerciseState::ExerciseState(const Exercise& exercise)
     , m_messageLines(exercise.rows.size())
 { }
 
+ExerciseState::ExerciseState(const Exercise& exercise, ExerciseRecord& record)
+    : ExerciseState(exercise)
+{
+    if (&record.exercise() != &exercise)
+        throw std::invalid_argument("the record is of another exercise");
+    m_record = &record;
+}
+
 void ExerciseState::choose(const Box& box, std::size_t position)
 {
     const std::size_t index = m_exercise->indexOf(box);
@@ -36,6 +45,14 @@ std::string_view ExerciseState::chosenText(const Box& box) const
 
 CheckResult ExerciseState::check(const Box& box) const
 {
+    const CheckResult result = judge(box);
+    if (m_record)
+        m_record->checked(m_exercise->indexOf(box), result.verdict);
+    return result;
+}
+
+CheckResult ExerciseState::judge(const Box& box) const
+{
     const std::string_view chosen = chosenText(box);
     const std::string_view title = roleTitle(box.role);
     if (chosen == box.expected)
@@ -47,13 +64,18 @@ CheckResult ExerciseState::check(const Box& box) const
 
 void ExerciseState::showHint(const Box& box)
 {
-    m_messageLines[m_exercise->rowOf(box)] = box.hint;
+    const std::size_t row = m_exercise->rowOf(box);
+    m_messageLines[row] = box.hint;
+    if (m_record)
+        m_record->hintShown(m_exercise->indexOf(box));
 }
 
 void ExerciseState::showModelAnswer()
 {
     for (std::size_t r = 0; r < m_messageLines.size(); ++r)
         m_messageLines[r] = m_exercise->rows[r].modelAnswer;
+    if (m_record)
+        m_record->modelAnswerShown();
 }
 
 std::string_view ExerciseState::messageLineText(std::size_t row) const

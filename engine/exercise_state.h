@@ -9,6 +9,8 @@
 
 namespace drill {
 
+class ExerciseRecord;
+
 enum class CheckVerdict { Correct, Wrong, NothingChosen };
 
 // What a check shows: a message box with this text, icon and title and a single OK button.
@@ -28,6 +30,9 @@ struct CheckResult {
 class ExerciseState {
 public:
     explicit ExerciseState(const Exercise& exercise);
+    // A state that reports every check, hint and model answer to the play's record of its
+    // exercise, which outlives it. Throws std::invalid_argument for a record of another exercise.
+    ExerciseState(const Exercise& exercise, ExerciseRecord& record);
 
     const Exercise& exercise() const { return *m_exercise; }
 
@@ -38,7 +43,7 @@ public:
     // The chosen entry's text, or the empty string while the box has no choice.
     std::string_view chosenText(const Box& box) const;
 
-    // Judges the box's chosen text against its expected phrase; changes nothing.
+    // Judges the box's chosen text against its expected phrase; changes nothing on the screen.
     CheckResult check(const Box& box) const;
 
     void showHint(const Box& box);
@@ -46,7 +51,10 @@ public:
     std::string_view messageLineText(std::size_t row) const;
 
 private:
+    CheckResult judge(const Box& box) const;
+
     const Exercise* m_exercise;
+    ExerciseRecord* m_record = nullptr;
     std::vector<std::optional<std::size_t>> m_choices; // by Exercise::indexOf
     std::vector<std::string_view> m_messageLines; // by row
 };

@@ -24,6 +24,8 @@ WEB_PACKAGES=(cmake ninja-build emscripten chromium firefox-esr webkit2gtk-drive
 command -v node >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 # clang with its libFuzzer and sanitizer runtimes: the fuzz test of the course file reader.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
+# zbarimg: the link test reads the sharing panel's QR code back with a reader we did not write.
+TEST_PACKAGES+=(zbar-tools)
 
 die() {
     printf '%s\n' "$*" >&2

@@ -11,6 +11,20 @@ ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
         exercise.clientWidth, exercise.clientHeight, exercise.background)
     , m_state(exercise)
 {
+    build();
+}
+
+ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record)
+    : ScreenWindow(drill::exerciseScreen(exercise.number, drill::kMaxExerciseCount), exercise.caption,
+        exercise.clientWidth, exercise.clientHeight, exercise.background)
+    , m_state(exercise, record)
+{
+    build();
+}
+
+void ExerciseWindow::build()
+{
+    const drill::Exercise& exercise = m_state.exercise();
     QWidget* area = client();
     const auto at = [](const drill::LabelPlacement& p) { return QPoint(p.x, p.y); };
     addLabel(area, QStringLiteral("Label1"), text(exercise.prompt.text), at(exercise.prompt.placement),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/exercise_state.h"
+#include "engine/play_record.h"
 #include "toolkit.h"
 
 #include <vector>
@@ -13,10 +14,13 @@ class ExerciseWindow : public ScreenWindow {
     Q_OBJECT
 public:
     explicit ExerciseWindow(const drill::Exercise& exercise);
+    // A window whose state reports what the learner does to the play's record of the exercise.
+    ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record);
 
     const drill::ExerciseState& state() const { return m_state; }
 
 private:
+    void build();
     void choose(const drill::Box& box, int position);
     void check(const drill::Box& box);
     void showHint(const drill::Box& box);

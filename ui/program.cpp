@@ -6,6 +6,7 @@
 #include "screens.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPixmapCache>
 #include <QStyleFactory>
 
@@ -17,9 +18,16 @@ Program::Program()
 
 Program::Program(const drill::Chapter& chapter)
     : m_chapter(chapter)
-    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen); },
+    , m_record(m_chapter)
+    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen, m_record); },
           chapter.exerciseCount())
 {
+    QObject::connect(&m_host, &ScreenHost::screenOpened, [this](drill::ScreenId screen) {
+        m_record.opened(screen, QDateTime::currentMSecsSinceEpoch());
+    });
+    QObject::connect(&m_host, &ScreenHost::screenClosed, [this](drill::ScreenId screen) {
+        m_record.closed(screen, QDateTime::currentMSecsSinceEpoch());
+    });
     // One look on every desktop, so the designed colours come out as designed.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "course_file/course_file.h"
 #include "engine/chapter.h"
+#include "engine/play_record.h"
 #include "screen_host.h"
 
 #include <QString>
@@ -20,9 +21,13 @@ public:
     explicit Program(const drill::Chapter& chapter);
     void start();
     ScreenHost& host() { return m_host; }
+    // What the learner has done so far, recorded by the engine as the page records it; the desktop
+    // shows no result.
+    const drill::PlayRecord& record() const { return m_record; }
 
 private:
     drill::Chapter m_chapter;
+    drill::PlayRecord m_record; // outlives the windows that report to it
     ScreenHost m_host;
 };
 

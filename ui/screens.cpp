@@ -13,6 +13,13 @@ ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId
     return new DesignedWindow(drill::screenDesign(chapter, screen));
 }
 
+ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId screen, drill::PlayRecord& record)
+{
+    if (const int number = drill::exerciseNumber(screen); number > 0)
+        return new ExerciseWindow(chapter.exercise(number), record.exercise(number));
+    return new DesignedWindow(drill::screenDesign(chapter, screen));
+}
+
 ScreenWindow* createScreen(drill::ScreenId screen)
 {
     return createChapterScreen(drill::builtInChapter(), screen);

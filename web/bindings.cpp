@@ -6,17 +6,22 @@
 
 #include "content/course.h"
 #include "chapter_words.h"
+#include "result_values.h"
 #include "values.h"
+#include "course_file/result_line.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
+#include "engine/play_record.h"
 #include "engine/screen_flow.h"
 
 #include <array>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -224,34 +229,66 @@ private:
 };
 
 // The chapter the page plays: the built-in one, or one read from a course file, whose storage it
-// shares, so that what the page holds of it stays valid as long as the page holds it.
+// shares, so that what the page holds of it stays valid as long as the page holds it; or some of
+// the exercises of either, played again. Its ID names it in the learner's results.
 class PlayedChapter {
 public:
-    static PlayedChapter builtIn() { return PlayedChapter(&drill::builtInChapter(), std::nullopt); }
-    explicit PlayedChapter(drill::LaidOutChapter read)
+    static PlayedChapter builtIn()
+    {
+        return PlayedChapter(&drill::builtInChapter(), std::nullopt, drill::builtInChapterId());
+    }
+    PlayedChapter(drill::LaidOutChapter read, std::string id)
         : m_read(std::move(read))
         , m_chapter(&m_read->chapter())
+        , m_id(std::move(id))
     { }
 
     const drill::Chapter& chapter() const { return *m_chapter; }
     int exerciseCount() const { return m_chapter->exerciseCount(); }
+    // Its screen is its place in this chapter, its form name that of its own number: an exercise
+    // played again is the same window as before.
     val exercise(int number) const
     {
-        return exerciseOf(m_chapter->exercise(number), drill::exerciseScreen(number, exerciseCount()));
+        const drill::Exercise& exercise = m_chapter->exercise(number);
+        val object = exerciseOf(exercise, drill::exerciseScreen(number, exerciseCount()));
+        object.set("formName", str(drill::formName(drill::exerciseScreen(exercise.number, drill::kMaxExerciseCount))));
+        return object;
     }
     val screenDesign(int screen) const
     {
         return designOf(drill::screenDesign(*m_chapter, static_cast<drill::ScreenId>(screen)));
     }
+    std::string title() const { return std::string(m_chapter->start.caption); }
+    std::string id() const { return m_id; }
+
+    // The exercises of these numbers (from 1, in the order given), with the same start screen.
+    PlayedChapter only(val numbers) const
+    {
+        auto part = std::make_shared<Part>();
+        for (const int number : emscripten::vecFromJSArray<int>(numbers))
+            part->exercises.push_back(&m_chapter->exercise(number));
+        part->chapter = {m_chapter->start, part->exercises};
+        PlayedChapter played(&part->chapter, m_read, m_id);
+        played.m_part = std::move(part);
+        return played;
+    }
 
 private:
-    PlayedChapter(const drill::Chapter* chapter, std::optional<drill::LaidOutChapter> read)
+    struct Part {
+        std::vector<const drill::Exercise*> exercises;
+        drill::Chapter chapter;
+    };
+
+    PlayedChapter(const drill::Chapter* chapter, std::optional<drill::LaidOutChapter> read, std::string id)
         : m_read(std::move(read))
         , m_chapter(chapter)
+        , m_id(std::move(id))
     { }
 
     std::optional<drill::LaidOutChapter> m_read;
+    std::shared_ptr<const Part> m_part;
     const drill::Chapter* m_chapter;
+    std::string m_id;
 };
 
 PlayedChapter builtInChapter()
@@ -260,15 +297,44 @@ PlayedChapter builtInChapter()
 }
 
 // Lays out the words of a chapter that the reader's module has checked (chapter_words.h) with
-// the page's own text measure, a function (text, pointSize) → width in twips.
-PlayedChapter layOutChapter(const std::string& words, val measure)
+// the page's own text measure, a function (text, pointSize) → width in twips. The ID is the one
+// the reader gave for the file's text.
+PlayedChapter layOutChapter(const std::string& words, val measure, const std::string& id)
 {
     const drill::TextMeasure measured = [&measure](std::string_view line, double pointSize) {
         return measure(std::string(line), pointSize).as<int>();
     };
-    return PlayedChapter(drill::layOutChapter(drill::web::chapterText(words), measured));
+    return PlayedChapter(drill::layOutChapter(drill::web::chapterText(words), measured), id);
 }
 
+// The record of one play of a chapter (engine/play_record.h), fed by the exercise states made
+// with it and by the page's reports of every window, with Date.now().
+class Record {
+public:
+    explicit Record(const PlayedChapter& chapter)
+        : m_chapter(chapter)
+        , m_record(m_chapter.chapter())
+    { }
+
+    drill::ExerciseRecord& exercise(int number) { return m_record.exercise(number); }
+    void opened(int screen, double now) { m_record.opened(static_cast<drill::ScreenId>(screen), ms(now)); }
+    void closed(int screen, double now) { m_record.closed(static_cast<drill::ScreenId>(screen), ms(now)); }
+    val result() const { return drill::web::recordValue(m_record); }
+    std::string summary() const { return m_record.summary(); }
+    val toPlayAgain() const { return arrayOf(m_record.toPlayAgain(), [](int n) { return val(n); }); }
+    // The line to hand in, at the learner's local time {year, month, day, hour, minute}.
+    std::string resultLine(const std::string& name, val time) const
+    {
+        return drill::writeResultLine({name, m_chapter.title(), m_chapter.id(), drill::web::localTimeOf(time),
+            drill::marksOf(m_record)});
+    }
+
+private:
+    static drill::Milliseconds ms(double now) { return static_cast<drill::Milliseconds>(now); }
+
+    PlayedChapter m_chapter; // keeps a read chapter's storage while the record lives
+    drill::PlayRecord m_record;
+};
 // The live state of one open exercise; boxes by their index in reading order.
 class Session {
 public:
@@ -276,6 +342,12 @@ public:
         : m_chapter(chapter)
         , m_exercise(&m_chapter.chapter().exercise(number))
         , m_state(*m_exercise)
+    { }
+    // A state that reports what the learner does to the play's record.
+    Session(const PlayedChapter& chapter, int number, Record& record)
+        : m_chapter(chapter)
+        , m_exercise(&m_chapter.chapter().exercise(number))
+        , m_state(*m_exercise, record.exercise(number))
     { }
 
     void choose(int box, int position)
@@ -339,7 +411,19 @@ EMSCRIPTEN_BINDINGS(drill)
     class_<PlayedChapter>("Chapter")
         .function("exerciseCount", &PlayedChapter::exerciseCount)
         .function("exercise", &PlayedChapter::exercise)
-        .function("screenDesign", &PlayedChapter::screenDesign);
+        .function("screenDesign", &PlayedChapter::screenDesign)
+        .function("title", &PlayedChapter::title)
+        .function("id", &PlayedChapter::id)
+        .function("only", &PlayedChapter::only);
+    class_<Record>("PlayRecord")
+        .constructor<const PlayedChapter&>()
+        .function("opened", &Record::opened)
+        .function("closed", &Record::closed)
+        .function("result", &Record::result)
+        .function("summary", &Record::summary)
+        .function("toPlayAgain", &Record::toPlayAgain)
+        .function("resultLine", &Record::resultLine);
+    function("readResultLine", &drill::web::readResultLineValue);
     class_<Flow>("ScreenFlow")
         .constructor<int>()
         .function("start", &Flow::start)
@@ -351,6 +435,7 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("shouldQuit", &Flow::shouldQuit);
     class_<Session>("ExerciseState")
         .constructor<const PlayedChapter&, int>()
+        .constructor<const PlayedChapter&, int, Record&>()
         .function("choose", &Session::choose)
         .function("chosenText", &Session::chosenText)
         .function("check", &Session::check)

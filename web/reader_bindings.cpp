@@ -2,12 +2,16 @@
 // opened, so that the start screen needs nothing of it. It checks a file and gives the chapter's
 // words; the engine's module lays them out (bindings.cpp), so the chapter is played there.
 
+#include "authoring/sentence_line.h"
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
 #include "chapter_words.h"
+#include "result_values.h"
 #include "values.h"
+#include "course_file/result_line.h"
 
 #include <emscripten/bind.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,8 +24,8 @@ using drill::web::arrayOf;
 using drill::web::str;
 using emscripten::val;
 
-// Gives {text}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h),
-// or for a faulty file {errors}: every fault, one a line.
+// Gives {text, id}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h)
+// and the ID of the file's text, or for a faulty file {errors}: every fault, one a line.
 val checkChapter(const std::string& bytes, const std::string& fileName)
 {
     drill::CheckedCourse checked = drill::checkCourse(bytes);
@@ -30,6 +34,7 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
         const std::string words = drill::web::chapterWords(std::move(checked.text));
         // A copy: the view into this module's memory ends with the string.
         result.set("text", val::global("Uint8Array").new_(emscripten::typed_memory_view(words.size(), words.data())));
+        result.set("id", drill::chapterId(bytes));
     } else
         result.set("errors", drill::errorReport(fileName, checked.errors));
     return result;
@@ -194,15 +199,71 @@ val checkForm(const val& form)
     return result;
 }
 
+// The boxes a sentence line proposes, each a box of the form: {role, answer, choices, hint, row,
+// colour}, and roleKnown false where the rule cannot tell its role (role is then empty).
+// `roles` ("S", "V", …, or "" for the rule's) are the roles she picked for boxes the rule could not tell.
+val proposeBoxes(const std::string& line, const val& roles)
+{
+    std::vector<std::optional<drill::BoxRole>> chosen;
+    for (const std::string& caption : stringsOf(roles)) {
+        chosen.emplace_back();
+        for (const drill::BoxRole role : {drill::BoxRole::S, drill::BoxRole::V, drill::BoxRole::C, drill::BoxRole::M,
+                 drill::BoxRole::P, drill::BoxRole::CJ, drill::BoxRole::O})
+            if (caption == drill::roleCaption(role))
+                chosen.back() = role;
+    }
+    return arrayOf(drill::proposeBoxes(line, chosen), [](const drill::ProposedBox& box) {
+        val b = val::object();
+        b.set("role", box.role ? std::string(drill::roleCaption(*box.role)) : std::string());
+        b.set("roleKnown", box.role.has_value());
+        b.set("answer", box.answer);
+        b.set("choices", strings(box.choices));
+        b.set("hint", box.hint);
+        b.set("row", box.row);
+        b.set("colour", std::string());
+        return b;
+    });
+}
 
 } // namespace
+
+// The class table's part: learners' result lines pasted among any other text.
+
+// Every line of the text that bears a result line's marker, in order: readResultLine's {line} or
+// {error}, with `at`, its number from 1, and `text`, the line itself. Other lines are left out.
+val readResultLines(const std::string& text)
+{
+    // The marker is the first word of any line the writer writes.
+    const std::string written = drill::writeResultLine({});
+    const std::string marker = written.substr(0, written.find(' '));
+    val found = val::array();
+    std::size_t start = 0;
+    for (int at = 1; start <= text.size(); ++at) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (line.find(marker) != std::string_view::npos) {
+            val entry = drill::web::readResultLineValue(std::string(line));
+            entry.set("at", at);
+            entry.set("text", std::string(line));
+            found.call<void>("push", entry);
+        }
+        // "\r\n" is one line break.
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return found;
+}
 
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
     emscripten::function("practiceChapter", &practiceChapter);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
+    emscripten::function("proposeBoxes", &proposeBoxes);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);
+    emscripten::function("readResultLine", &drill::web::readResultLineValue);
+    emscripten::function("readResultLines", &readResultLines);
 }

@@ -97,3 +97,26 @@ test('the closing screen\'s menu items with their access keys', async () => {
         ['Alt+C', 'Alt+A']);
     await page.close();
 });
+
+test('the result: a table with its headers, announced once when it appears', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    await press(page, '#Command1');
+    await press(page, '#Form2 .close-box');
+    const total = await askEngine(page, (drill) =>
+        Array.from({ length: drill.chapter.exerciseCount() }, (_, i) => drill.chapter.exercise(i + 1).rows.flatMap((r) => r.boxes).length)
+            .reduce((a, b) => a + b, 0));
+    const said = `結果：最初のチェックで正解 0 / ${total} ボックス`;
+    await page.waitForFunction((text) => document.getElementById('result-status').textContent === text, {}, said);
+    const nodes = await accessibleNodes(page);
+    find(nodes, 'table', '問題ごとの結果（○正解：最初のチェックで正解したボックス）');
+    assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name), ['問題', '正解', 'ボックス', 'ヒント', '正解ボタン']);
+    assert.deepEqual(nodes.filter((n) => n.role === 'rowheader').map((n) => n.name), Array.from({ length: 12 }, (_, i) => `問題${i + 1}`));
+    // The status holds the words, once, and says them politely; nothing else on the page does.
+    assert.deepEqual(nodes.filter((n) => n.name === said && n.role === 'StaticText').length, 1, 'said once');
+    assert.equal(await page.$eval('#result-status', (e) => e.getAttribute('role')), 'status');
+    assert.ok(nodes.some((n) => n.role === 'status' && n.live === 'polite'), 'politely');
+    for (const name of ['結果をコピー', 'まちがえた問題だけもう一度', 'もう一度はじめる']) find(nodes, 'button', name);
+    find(nodes, 'textbox', '名前');
+    await page.close();
+});

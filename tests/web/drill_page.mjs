@@ -74,7 +74,8 @@ export async function useChapter(page, text) {
     if (errors) throw new Error(errors);
     await askEngine(page, async (drill, source) => {
         const { measureText } = await import('./toolkit.js');
-        drill.chapter = drill.layOutChapter(drill.reader.checkChapter(new TextEncoder().encode(source), '').text, measureText);
+        const checked = drill.reader.checkChapter(new TextEncoder().encode(source), '');
+        drill.chapter = drill.layOutChapter(checked.text, measureText, checked.id);
     }, text);
 }
 
@@ -147,4 +148,62 @@ export async function goToExercise(page, number) {
         for (let i = 1; i < n; ++i) document.getElementById('cmdNext').click();
     }, number);
     await page.waitForFunction((form) => document.getElementById(form), {}, `Form${number + 1}`);
+}
+
+// Runs in a page with an engine module and a chapter of its own: for each exercise of `numbers`,
+// each box's list and buttons and a right and a wrong position in its list, as the engine judges.
+export function plannedAnswers(drill, chapter, numbers) {
+    return Object.fromEntries(numbers.map((n) => {
+        const boxes = chapter.exercise(n).rows.flatMap((row) => row.boxes);
+        return [n, boxes.map((box) => {
+            const state = new drill.ExerciseState(chapter, n);
+            let right = -1;
+            let wrong = -1;
+            box.candidates.forEach((_, at) => {
+                state.choose(box.index, at);
+                const { verdict } = state.check(box.index);
+                if (verdict === 'Correct' && right < 0) right = at;
+                if (verdict === 'Wrong' && wrong < 0) wrong = at;
+            });
+            state.delete();
+            return { list: box.listName, button: box.buttonName, hint: box.hintName, role: box.role, right, wrong, rightText: box.candidates[right] };
+        })];
+    }));
+}
+
+// Runs in a page, on the drill in `doc` (the page's own document, or a frame's): plays the
+// exercises of `numbers` now on the screen one after the other, every box checked with its right
+// entry (`answersOf`, from plannedAnswers), the mistakes of `mistakesOf` planted on the way
+// ({exercise: {box, kind}}, kind 'wrong', 'nothing', 'hint' or 'answer'); 次へ from each. Every
+// message is answered at once.
+export async function playPlanted(doc, numbers, answersOf, mistakesOf) {
+    const ok = async () => {
+        doc.getElementById('message-ok').click();
+        if (doc.getElementById('message').open)
+            await new Promise((done) => doc.getElementById('message').addEventListener('close', done, { once: true }));
+    };
+    const choose = (box, at) => {
+        const select = doc.querySelector(`.window #${box.list}`);
+        select.selectedIndex = at;
+        select.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    const check = async (box) => {
+        doc.querySelector(`.window #${box.button}`).click();
+        await ok();
+    };
+    for (const n of numbers) {
+        const mistake = mistakesOf[n];
+        if (mistake?.kind === 'answer') doc.querySelector('.window #cmdGo').click();
+        for (const [index, box] of answersOf[n].entries()) {
+            if (mistake?.box === index && mistake.kind === 'wrong') {
+                choose(box, box.wrong);
+                await check(box);
+            }
+            if (mistake?.box === index && mistake.kind === 'nothing') await check(box);
+            if (mistake?.box === index && mistake.kind === 'hint') doc.querySelector(`.window #${box.hint}`).click();
+            choose(box, box.right);
+            await check(box);
+        }
+        doc.querySelector('.window #cmdNext').click();
+    }
 }

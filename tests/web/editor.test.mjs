@@ -346,6 +346,153 @@ test('a chapter of two exercises from an empty editor by keyboard alone, the pre
     await page.close();
 });
 
+// Exercises made from a prompt and a sentence line alone, from an empty draft by keyboard: the
+// boxes, roles and rows the reader's rule proposes (the same rule and lines as its GoogleTest), a
+// box it cannot tell picked by hand. `keys` is what the driver pressed beyond typing the prompt and
+// the line: the figures in the README.
+const sentenceExercises = [
+    { name: 'exercise 1 of the built-in chapter', prompt: '１．私は学生です。', line: 'I / am / a student / .',
+        boxes: 'S I 1|V am 1|C a student 1|P . 1' },
+    { name: 'a question and its reply on two rows', prompt: '２．彼は家にいますか。　～いいえ。学校にいます。',
+        line: 'Is / he / home / ? // No / . / He / is / at school / .',
+        boxes: 'V Is 1|S he 1|M home 1|P ? 1|M No 2|P . 2|S He 2|V is 2|M at school 2|P . 2', leave: 'Tab' },
+    { name: 'a box the rule cannot tell, its role picked', prompt: '３．トムとベスは親切です。', line: 'Tom / and / Beth / are / kind / .',
+        boxes: '- Tom 1|CJ and 1|S Beth 1|V are 1|C kind 1|P . 1', pick: { box: 0, key: 's', role: 'S' } },
+];
+
+const boxesOf = (page, e) => page.$$eval(`#f-e${e} fieldset.box`, (boxes) => boxes.map((box) =>
+    [box.querySelector('[data-key="role"]').value || '-', box.querySelector('[data-key="answer"]').value,
+        box.querySelector('[data-key="row"]').value].join(' ')).join('|'));
+
+test('a prompt and a sentence line make an exercise by keyboard alone, and the file saved plays', async () => {
+    const page = await savingPage();
+    await openEditor(page);
+    const counted = { keys: 0 };
+    const press = async (key) => { ++counted.keys; await page.keyboard.press(key); };
+    const tabToCounted = async (id) => {
+        for (let i = 0; i < 300 && await page.evaluate(() => document.activeElement?.id) !== id; ++i) await press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement?.id), id);
+    };
+    await page.keyboard.press('Tab');
+    await typeInto(page, 'f-title', '１．be動詞の文');
+    const keys = [];
+    for (const [e, { name, prompt, line, boxes, pick, leave = 'Enter' }] of sentenceExercises.entries()) {
+        counted.keys = 0;
+        if (e > 0) {
+            await tabToCounted(`f-e${e - 1}-exercise-add`);
+            await press('Enter');
+        }
+        await tabToCounted(`f-e${e}-prompt`);
+        await page.keyboard.type(prompt);
+        await tabToCounted(`f-e${e}-sentence`);
+        await page.keyboard.type(line);
+        // Enter makes the boxes and stays; Tab makes them and goes on.
+        await press(leave);
+        const count = boxes.split('|').length;
+        await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, count);
+        assert.equal(await boxesOf(page, e), boxes, name);
+        if (leave === 'Tab') assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-exercise-add`);
+        if (pick) {
+            const role = `f-e${e}-b${pick.box}-role`;
+            assert.equal(await page.evaluate(() => document.activeElement.id), role, 'the box to pick a role for has the focus');
+            assert.match(await page.$eval(`label[for="${role}"]`, (l) => l.textContent), /決められませんでした/);
+            await press(pick.key);
+            assert.equal(await page.$eval(`#${role}`, (l) => l.value), pick.role);
+            assert.doesNotMatch(await page.$eval(`label[for="${role}"]`, (l) => l.textContent), /決められませんでした/);
+        }
+        keys.push(`${name}: ${counted.keys}`);
+    }
+    console.log(`# keys beyond typing each prompt and line (${engine}): ${keys.join('; ')}`);
+    await page.waitForFunction(() => document.getElementById('error-summary').hidden)
+        .catch(async () => assert.fail(await page.$eval('#error-list', (e) => e.textContent)));
+
+    // Changing a line asks before it replaces a box she has changed; cancelled, nothing changes.
+    await retype(page, 'f-e0-b2-hint', '自分で書いたヒント');
+    await page.focus('#f-e0-sentence');
+    await page.$eval('#f-e0-sentence', (field) => field.setSelectionRange(field.value.length, field.value.length));
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('!');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /ボックス 3 は書きかえてあります/);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#f-e0-b3-answer', (e) => e.value), '.');
+    assert.equal(await page.$eval('#f-e0-b2-hint', (e) => e.value), '自分で書いたヒント');
+
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const [text] = await page.evaluate(() => globalThis.saved.written);
+    const [read] = await readForms(page, text);
+    assert.ok(read.form, read.errors);
+    for (const [e, exercise] of read.form.exercises.entries()) {
+        assert.equal(exercise.prompt, sentenceExercises[e].prompt);
+        for (const box of exercise.boxes) {
+            assert.equal(box.choices.filter((c) => c === box.answer).length, 1, `${box.answer}: ${box.choices}`);
+            assert.notEqual(box.choices[0], box.answer);
+            assert.equal(new Set(box.choices).size, box.choices.length, `${box.choices}`);
+            assert.ok(box.hint, box.answer);
+        }
+    }
+    await page.close();
+
+    // The file saved plays in the drill: its start screen, then exercise 1 checked right.
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-sentence-'));
+    const file = path.join(folder, 'sentences.drill.toml');
+    await writeFile(file, text);
+    const learner = await site.newPage();
+    await learner.goto(site.url);
+    await learner.waitForFunction(() => document.documentElement.dataset.ready);
+    await (await learner.$('#chapter-file')).uploadFile(file);
+    await learner.waitForFunction(() => document.title === '１．be動詞の文');
+    await learner.click('#Form1 #Command1');
+    await learner.waitForFunction(() => document.querySelector('#Form2 #Label1')?.textContent === '１．私は学生です。');
+    await learner.select('#Form2 #cboS', 'I');
+    await learner.click('#Form2 #cmdS');
+    await learner.waitForFunction(() => document.getElementById('message').open);
+    assert.equal(await learner.$eval('#message-text', (e) => e.textContent), '正解です');
+    await learner.close();
+    await rm(folder, { recursive: true, force: true });
+});
+
+// The same two exercises by touch on a tablet held upright: a tap on a field, the typing, the
+// on-screen keyboard's done key. Scrolling to a field is not counted.
+test('a prompt and a sentence line make an exercise by touch at 768 × 1024', async () => {
+    const page = await site.newPage();
+    await page.setViewport({ width: 768, height: 1024, hasTouch: true });
+    await openEditor(page);
+    const counted = { taps: 0 };
+    const tap = async (id, focused = id) => {
+        const [x, y] = await page.$eval(`#${id}`, (element) => {
+            element.scrollIntoView({ block: 'center' });
+            const r = element.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2];
+        });
+        ++counted.taps;
+        await page.touchscreen.tap(x, y);
+        await page.waitForFunction((f) => document.activeElement?.id === f, {}, focused)
+            .catch(async () => assert.fail(`a tap on #${id}: the focus is on #${await page.evaluate(() => document.activeElement?.id)}`));
+    };
+    await tap('f-title');
+    await page.keyboard.type('１．be動詞の文');
+    const taps = [];
+    for (const [e, { name, prompt, line, boxes }] of sentenceExercises.slice(0, 2).entries()) {
+        counted.taps = 0;
+        if (e > 0) await tap(`f-e${e - 1}-exercise-add`, `f-e${e}-prompt`);
+        else await tap(`f-e${e}-prompt`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-prompt`);
+        await page.keyboard.type(prompt);
+        await tap(`f-e${e}-sentence`);
+        await page.keyboard.type(line);
+        ++counted.taps;
+        await page.keyboard.press('Enter');
+        await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, boxes.split('|').length);
+        assert.equal(await boxesOf(page, e), boxes, name);
+        taps.push(`${name}: ${counted.taps}`);
+    }
+    console.log(`# taps beyond typing each prompt and line (${engine}): ${taps.join('; ')}`);
+    await page.close();
+});
+
 // Every control of the window in `scope`, where its client area puts it and how it looks.
 function controlsOf(page, scope) {
     return page.$$eval(`${scope} .client > :not([hidden])`, (controls) => controls.map((c) => {

@@ -78,6 +78,31 @@ try {
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);
     }
+    // An exercise made from its prompt and sentence line, its boxes and the preview.
+    {
+        const page = await site.newPage();
+        await page.setViewport({ width: 1280, height: 860 });
+        await page.goto(`${site.url}editor.html`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        await page.focus('#f-title');
+        await page.keyboard.type('１．be動詞の文');
+        await page.focus('#f-e0-prompt');
+        await page.keyboard.type('７．彼は家にいますか。　～いいえ。学校にいます。');
+        await page.focus('#f-e0-sentence');
+        await page.keyboard.type('Is / he / home / ? // No / . / He / is / at school / .');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.querySelectorAll('#f-e0 fieldset.box').length === 10);
+        await page.waitForFunction(() => document.querySelector('#preview-desk .window'));
+        await page.$eval('#f-e0', (block) => block.scrollIntoView({ block: 'start' }));
+        await page.evaluate(() => {
+            document.getElementById('draft-state').replaceChildren();
+            document.activeElement.style.caretColor = 'transparent';
+        });
+        const file = path.join(folder, 'web-editor-sentence.png');
+        await page.screenshot({ path: file });
+        await page.close();
+        console.log(`Wrote ${file}`);
+    }
 } finally {
     await site.close();
 }

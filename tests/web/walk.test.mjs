@@ -13,7 +13,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engine, openSite } from './harness.mjs';
-import { askEngine, openDrill } from './drill_page.mjs';
+import { readFile } from 'node:fs/promises';
+import { askEngine, openDrill, verdictsOf } from './drill_page.mjs';
 
 // Every walk that ever found a fault is a row here, run up to a little past the step that found it.
 // A row of more than 3,000 steps costs a minute or more in each browser: it runs in Chromium, and
@@ -187,8 +188,12 @@ function installWalker() {
                 add('accessKey', screen, null, { key: item.caption[item.caption.indexOf('&') + 1] });
             }
         }
-        // Enter on the strip's link to the chapter editor would leave the drill's page.
-        if (!(document.activeElement instanceof HTMLAnchorElement)) add('enter', -1, null);
+        // Enter on the strip's link to the chapter editor would leave the drill's page; on the
+        // result's own controls (the round of mistakes, the copy, the past results) it does what
+        // results.test.mjs holds against its model.
+        const focused = document.activeElement;
+        if (!(focused instanceof HTMLAnchorElement) && !focused?.closest('#result, #play-again, #past-results-open'))
+            add('enter', -1, null);
         add('tab', -1, null);
         return actions;
     }
@@ -355,4 +360,53 @@ async function walk(t, seed, steps) {
 describe('random walks over every control', () => {
     for (const { seed, steps, skip } of chosen)
         test(`${steps} steps, DRILL_WALK_SEED=${seed}`, { skip: skip && 'a long walk: DRILL_WALK_LONG=1 runs it in this engine' }, (t) => walk(t, seed, steps));
+});
+
+// The walk of tests/ui/program_walk_test.cpp, by the same rules, through every exercise n: in its
+// first list the expected entry when n is even, else the first entry; its check, with its hint
+// shown before it when n is a multiple of 3 and after it otherwise; on exercise 5 a check of the
+// second box with nothing chosen; on exercise 3 もどる and 次へ; 正解 unless n is a multiple of 4;
+// 次へ. The page's record of it, without its times, is the desktop's: tests/walks/record_walk.txt.
+test('the walk whose record the desktop gives alike', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const firstBoxes = [];
+    for (let n = 1; n <= 12; ++n) {
+        const { right } = await verdictsOf(page, n, 0);
+        firstBoxes.push({ right, ...(await askEngine(page, (drill, number) => {
+            const [first, second] = drill.chapter.exercise(number).rows.flatMap((row) => row.boxes);
+            return { list: first.listName, button: first.buttonName, hint: first.hintName, second: second.buttonName };
+        }, n)) });
+    }
+    await page.evaluate(async (boxes) => {
+        const click = (selector) => document.querySelector(`.window ${selector}`).click();
+        const check = async (selector) => {
+            click(selector);
+            document.getElementById('message-ok').click();
+            if (document.getElementById('message').open)
+                await new Promise((done) => document.getElementById('message').addEventListener('close', done, { once: true }));
+        };
+        click('#Command1');
+        for (const [i, box] of boxes.entries()) {
+            const n = i + 1;
+            const list = document.querySelector(`.window #${box.list}`);
+            list.selectedIndex = n % 2 === 0 ? box.right : 0;
+            list.dispatchEvent(new Event('change', { bubbles: true }));
+            if (n % 3 === 0) click(`#${box.hint}`);
+            await check(`#${box.button}`);
+            if (n % 3 !== 0) click(`#${box.hint}`);
+            if (n === 5) await check(`#${box.second}`);
+            if (n === 3) {
+                click('#Command1');
+                click('#cmdNext');
+            }
+            if (n % 4 !== 0) click('#cmdGo');
+            click('#cmdNext');
+        }
+        click('#mnuClose');
+    }, firstBoxes);
+    await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+    const expected = await readFile(new URL('../walks/record_walk.txt', import.meta.url), 'utf8');
+    assert.equal(await page.$eval('#result', (e) => e.dataset.record), expected);
+    await page.close();
 });

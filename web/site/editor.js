@@ -9,7 +9,9 @@ import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
 import { buildScreen } from "./screens.js";
+import { scormPackage } from "./scorm_package.js";
 import { measureText, showMessage } from "./toolkit.js";
+import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
 
 const ERROR_ICON = 0x10;
 const ROLES = ["S", "V", "O", "C", "M", "P", "CJ"];
@@ -295,6 +297,8 @@ function exerciseBlock(exercise, e, count) {
     element("legend", { textContent: where }),
     element("div", { className: "block-error-slot" }),
     field("prompt", textInput(exercise.prompt), e),
+    sentenceField(exercise, e, { element, fieldId },
+      e === count - 1 && button("次の練習問題を加える", "exercise-add", "練習問題を加える", { exercise: e })),
     field("next_is_default", next, e),
     ...exercise.boxes.map((box, b) => boxBlock(box, e, b, exercise.boxes.length)),
     element(
@@ -308,6 +312,7 @@ function exerciseBlock(exercise, e, count) {
     ),
   );
   block.id = fieldId(e, -1, "");
+  markUnknownRoles(block, exercise, e, fieldId);
   return block;
 }
 
@@ -346,6 +351,7 @@ function linesOf(text) {
 function take(target) {
   const key = target.dataset.key;
   const holder = holderOf(target);
+  if (key === "sentence") return void (holder.sentence = target.value);
   if (key === "colour-on") {
     const colour = target.closest(".field").querySelector('input[type="color"]');
     colour.disabled = !target.checked;
@@ -648,35 +654,76 @@ async function openFile(file, handle = null) {
   statusLine.textContent = `「${file.name}」を開きました。`;
 }
 
-function fileName() {
-  return `${(draft.form.title || "教材").replace(/[\\/:*?"<>|\s]+/g, "_")}.drill.toml`;
+function fileName(suffix = ".drill.toml") {
+  return `${(draft.form.title || "教材").replace(/[\\/:*?"<>|\s]+/g, "_")}${suffix}`;
 }
 
-async function saveFile() {
-  const text = reader.writeForm(draft.form);
-  const faults = checked.faults.length;
+// Writes the bytes into a file the teacher chooses (into the one chosen before, with `handles`),
+// or as a download; whether it was written.
+async function writeOut(bytes, name, type, handles = null) {
   if ("showSaveFilePicker" in window) {
     try {
-      let handle = fileHandles.get(draft.id);
+      let handle = handles?.get(draft.id);
       if (!handle) {
-        handle = await window.showSaveFilePicker({ suggestedName: fileName() });
-        fileHandles.set(draft.id, handle);
+        handle = await window.showSaveFilePicker({ suggestedName: name });
+        handles?.set(draft.id, handle);
       }
       const writable = await handle.createWritable();
-      await writable.write(text);
+      await writable.write(bytes);
       await writable.close();
       statusLine.textContent = `「${handle.name}」に保存しました。`;
     } catch (error) {
       if (error.name !== "AbortError") statusLine.textContent = `ファイルに保存できませんでした（${error.message}）。`;
-      return;
+      return false;
     }
   } else {
-    const link = element("a", { href: URL.createObjectURL(new Blob([text], { type: "application/toml" })), download: fileName() });
+    const link = element("a", { href: URL.createObjectURL(new Blob([bytes], { type })), download: name });
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10_000);
-    statusLine.textContent = `「${fileName()}」としてダウンロードしました。`;
+    statusLine.textContent = `「${name}」としてダウンロードしました。`;
   }
+  return true;
+}
+
+async function saveFile() {
+  const faults = checked.faults.length;
+  if (!(await writeOut(reader.writeForm(draft.form), fileName(), "application/toml", fileHandles))) return;
   if (faults) statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。`;
+}
+
+// The mastery score as the teacher wrote it: 0 to 100, null when left empty, undefined otherwise.
+function masteryScore() {
+  const input = document.getElementById("mastery-score");
+  // What is not a number at all reads as "" in a number field: it is no empty field.
+  if (input.validity.badInput) return undefined;
+  const written = input.value.trim();
+  if (written === "") return null;
+  const score = Number(written);
+  return Number.isInteger(score) && score >= 0 && score <= 100 ? score : undefined;
+}
+
+// The chapter as a SCORM 1.2 package, named after it, for the school's learning platform.
+async function saveScorm() {
+  now("check", check);
+  const title = "学習管理システム用に保存";
+  if (checked.faults.length) {
+    await showMessage({ text: `エラーが ${checked.faults.length} 件あります。直してから保存してください。`, title, icon: ERROR_ICON });
+    return;
+  }
+  const score = masteryScore();
+  if (score === undefined) {
+    await showMessage({ text: "合格点は 0 から 100 までの整数で書いてください（合格点なしなら空にします）。", title, icon: ERROR_ICON });
+    document.getElementById("mastery-score").focus();
+    return;
+  }
+  let bytes;
+  try {
+    bytes = await scormPackage({ id: draft.id, title: draft.form.title || "教材", masteryScore: score, chapterText: reader.writeForm(draft.form) });
+  } catch (error) {
+    statusLine.textContent = `パッケージをつくれませんでした（${error.message}）。`;
+    return;
+  }
+  await writeOut(bytes, fileName(".zip"), "application/zip");
 }
 
 async function play() {
@@ -708,6 +755,12 @@ function wire() {
     if (event.target.dataset.key && !isTextField(event.target)) now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
+  // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
+  // tell gets its hint.
+  formElement.addEventListener("change", ({ target }) => {
+    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => draft.form, reader, ask, restructure, fieldId });
+    if (target.dataset.key === "role") rolePicked(target, { form: () => draft.form, reader, fieldId, changed });
+  });
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;
@@ -741,6 +794,7 @@ function wire() {
   document.getElementById("save-file").addEventListener("click", saveFile);
   document.getElementById("play").addEventListener("click", play);
   document.getElementById("make-link").addEventListener("click", makeLink);
+  document.getElementById("save-scorm").addEventListener("click", saveScorm);
   document.getElementById("draft-rows").addEventListener("click", (event) => {
     const target = event.target.closest("button[data-draft]");
     if (target) draftAction(target.dataset.draft, target.dataset.action);

@@ -1,14 +1,18 @@
 // The one place that carries out the screen flow's actions: it builds, raises and removes the
-// windows, reports every window that opened or closed, and ends the drill when the last is gone.
+// windows, reports every window that opened or closed (to the screen flow and, with the time, to
+// the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  constructor(drill, chapter, desk, onLastWindowClosed) {
+  // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out.
+  constructor(drill, chapter, desk, onLastWindowClosed, record = null, onNavigate = () => {}) {
     this.drill = drill;
     this.chapter = chapter;
+    this.record = record;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
+    this.onNavigate = onNavigate;
     this.flow = new drill.ScreenFlow(chapter.exerciseCount());
     this.windows = new Map();
     this.topmost = 0;
@@ -16,11 +20,28 @@ export class ScreenHost {
     window.addEventListener("resize", this.refit);
   }
 
-  start() {
-    this.carryOut(this.flow.start());
+  // From the start screen, or straight from another screen of the chapter (a round of exercises
+  // played again starts at its first).
+  start(screen = null) {
+    this.carryOut(screen === null ? this.flow.start() : [{ kind: "Open", screen }]);
+  }
+
+  // Opens exercise `number` as the learner reaches it, by the moves that take her there from the
+  // start screen, reporting none of them.
+  resume(number) {
+    this.start();
+    if (number < 1 || number > this.chapter.exerciseCount()) return;
+    this.carryOut(this.flow.navigate(0, "Start"));
+    for (let n = 1; n < number; ++n) this.carryOut(this.flow.navigate(this.drill.exerciseScreen(n, this.chapter.exerciseCount()), "Next"));
+  }
+
+  // The text chosen in each box of an open exercise's window, in reading order, as its state has it.
+  answersOf(id) {
+    return this.windows.get(id)?.answers?.() ?? [];
   }
 
   navigate(from, trigger) {
+    this.onNavigate(from, trigger);
     this.carryOut(this.flow.navigate(from, trigger));
   }
 
@@ -33,7 +54,7 @@ export class ScreenHost {
   }
 
   open(id) {
-    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger));
+    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger), this.record);
     const { screen } = built;
     screen.closeBox.addEventListener("click", () => this.close(id));
     screen.element.addEventListener("pointerdown", () => this.bringToFront(id));
@@ -41,6 +62,7 @@ export class ScreenHost {
     this.desk.append(screen.element);
     screen.fit();
     this.flow.opened(id);
+    this.record?.opened(id, Date.now());
     this.bringToFront(id);
     screen.focusFirst();
   }
@@ -58,6 +80,7 @@ export class ScreenHost {
     built.screen.element.remove();
     built.dispose();
     this.flow.closed(id);
+    this.record?.closed(id, Date.now());
     if (this.flow.shouldQuit()) {
       this.end();
       return;

@@ -12,7 +12,9 @@ import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
 import { loadReader } from "./reader.js";
+import { Sco } from "./scorm.js";
 import { measureText, showMessage } from "./toolkit.js";
+import { Results } from "./results.js";
 
 const ERROR_ICON = 0x10;
 const CANNOT_OPEN = "教材ファイルを開けません";
@@ -28,19 +30,73 @@ const endTitle = document.title;
 
 let host = null;
 let chapter = null;
+const results = new Results();
+// The learning platform that opened the page (scorm.js), or null, and where it says the learner
+// left her last attempt: the exercise she was in, and the boxes of each exercise she had done.
+const sco = Sco.connect();
+const suspended = sco?.begin() ?? null;
+let resumeAt = suspended?.exercise ?? 0;
+const done = new Map(Object.entries(suspended?.done ?? {}).map(([n, marks]) => [Number(n), marks]));
+
+// One round of a play: the whole chapter from its start screen, or some of its exercises from the
+// first of them; the engine records it, and the end panel shows what it recorded. A platform hears
+// of the whole chapter's round.
+function playRound(drill, played, firstScreen = null) {
+  host?.stop();
+  endPanel.hidden = true;
+  const record = results.newRound(drill, played);
+  const onNavigate = sco && firstScreen === null ? (from, trigger) => report(drill, played, record, from, trigger) : undefined;
+  host = new ScreenHost(drill, played, desk, () => {
+    host = null;
+    document.title = endTitle;
+    results.show();
+    endPanel.hidden = false;
+    document.getElementById("restart").focus();
+  }, record, onNavigate);
+  if (resumeAt && firstScreen === null) host.resume(resumeAt);
+  else host.start(firstScreen);
+  resumeAt = 0;
+}
+
+// What the platform hears after each exercise: each of its boxes as the engine recorded it (once
+// an attempt, the first time she leaves it by 次へ), where she is now, and a commit; after the
+// last, her score. An exercise done in an earlier session keeps what it had then.
+function report(drill, played, record, from, trigger) {
+  const number = drill.exerciseNumber(from);
+  if (number === 0 || (trigger !== "Next" && trigger !== "Back")) return;
+  const count = played.exerciseCount();
+  const answers = trigger === "Next" ? host.answersOf(from) : [];
+  // After the move, when the exercise's window has closed and its time is in the record.
+  queueMicrotask(() => {
+    const exercises = record.result().exercises;
+    if (trigger === "Next" && !done.has(number)) {
+      const exercise = exercises[number - 1];
+      done.set(number, exercise.boxes.map((box) => (box.rightFirstTime ? "1" : "0")).join(""));
+      exercise.boxes.forEach((box, b) =>
+        sco.interaction({ id: `ex${number}-box${b + 1}-${box.role}`, response: answers[b] ?? "", correct: box.rightFirstTime, latencyMs: exercise.time }));
+    }
+    const now = trigger === "Next" ? number + 1 : number - 1;
+    if (now > count) {
+      const marks = exercises.map((exercise, i) => done.get(i + 1) ?? exercise.boxes.map((box) => (box.rightFirstTime ? "1" : "0")).join(""));
+      sco.score(marks.join("").split("1").length - 1, marks.join("").length);
+    }
+    sco.keep(now > count ? 0 : now, Object.fromEntries(done));
+    sco.commit();
+  });
+}
 
 function play(drill, played) {
   host?.stop();
+  host = null;
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
-  endPanel.hidden = true;
-  host = new ScreenHost(drill, chapter, desk, () => {
-    host = null;
-    document.title = endTitle;
-    endPanel.hidden = false;
-    document.getElementById("restart").focus();
-  });
-  host.start();
+  results.begin(chapter);
+  playRound(drill, chapter);
+}
+
+function playMistakes(drill) {
+  const numbers = results.toPlayAgain();
+  if (numbers.length > 0) playRound(drill, chapter.only(numbers), drill.exerciseScreen(1, numbers.length));
 }
 
 async function reader() {
@@ -97,7 +153,7 @@ async function playLinked(drill) {
   }
   if (reading?.chapter) {
     play(drill, reading.chapter);
-    if (linked.file) keepChapterFile(linked.file, linked.bytes);
+    if (linked.file && !sco) keepChapterFile(linked.file, linked.bytes);
     return null;
   }
   play(drill, drill.builtInChapter());
@@ -114,10 +170,18 @@ async function load() {
   }
 }
 
-keepOffline();
+// A package is served by the platform, from its origin and path: no service worker of ours there.
+// It plays its own chapter, and holds no editor.
+if (sco) {
+  addEventListener("pagehide", () => sco.finish());
+  for (const part of document.querySelectorAll("#chapter-bar label.chapter-open, #chapter-bar .chapter-hint, #chapter-bar .chapter-make")) part.hidden = true;
+} else {
+  keepOffline();
+}
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  document.getElementById("play-again").addEventListener("click", () => playMistakes(drill));
   // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
   // dragged over the page), so that it is there, and ready, by the time the file is chosen or
   // dropped; once a page, since the code stays compiled. A reader that cannot be loaded says so

@@ -20,22 +20,32 @@ async function load() {
     import(address).then(({ default: createReader }) => createReader()),
   ]);
   return {
+    // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
+    // by box are those she picked where the rule could not tell ("" elsewhere).
+    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: every fault,
     // one a line.
     readChapter(bytes, fileName, measure) {
       const checked = reader.checkChapter(bytes, fileName);
-      return checked.errors ? { errors: checked.errors } : { chapter: drill.layOutChapter(checked.text, measure) };
+      return checked.errors
+        ? { errors: checked.errors }
+        : { chapter: drill.layOutChapter(checked.text, measure, checked.id) };
     },
     // Reads a practice chapter and lays it out, so that a file chosen next is read by compiled
     // code; the learner is still choosing meanwhile.
     prepare(measure) {
-      drill.layOutChapter(reader.practiceChapter().text, measure).delete();
+      drill.layOutChapter(reader.practiceChapter().text, measure, "").delete();
     },
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
     readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
     writeForm: (form) => reader.writeForm(form),
     checkForm: (form) => reader.checkForm(form),
+    // A pasted result line read back: {line} or {error} (the README's result line).
+    readResultLine: (text) => reader.readResultLine(text),
+    // The class table's: every line of a pasted text that bears the marker, each as
+    // readResultLine gives it, with its number `at` and its `text`.
+    readResultLines: (text) => reader.readResultLines(text),
   };
 }
 

@@ -13,13 +13,14 @@ function firstPressOnly(handler) {
 }
 
 function windowOf(drill, design) {
-  return new ScreenWindow({ ...design, name: drill.formName(design.screen) });
+  return new ScreenWindow({ ...design, name: design.formName ?? drill.formName(design.screen) });
 }
 
-export function exerciseScreen(drill, chapter, number, navigate) {
+export function exerciseScreen(drill, chapter, number, navigate, record = null) {
   const exercise = chapter.exercise(number);
   const screen = windowOf(drill, exercise);
-  const state = new drill.ExerciseState(chapter, number);
+  // With the play's record, the state reports every check, hint and model answer to it.
+  const state = record ? new drill.ExerciseState(chapter, number, record) : new drill.ExerciseState(chapter, number);
 
   const prompt = screen.addLabel({ ...exercise.prompt });
   describe(prompt, null, exercise.prompt.description);
@@ -59,7 +60,8 @@ export function exerciseScreen(drill, chapter, number, navigate) {
     describe(button, design.caption, design.description);
     if (design.isDefault) screen.setDefaultButton(button);
   }
-  return { screen, dispose: () => state.delete() };
+  const answers = () => exercise.rows.flatMap((row) => row.boxes).map((box) => state.chosenText(box.index));
+  return { screen, dispose: () => state.delete(), answers };
 }
 
 export function designedScreen(drill, chapter, id, navigate) {
@@ -77,7 +79,7 @@ export function designedScreen(drill, chapter, id, navigate) {
 }
 
 // Builds the window of any screen of the chapter afresh.
-export function buildScreen(drill, chapter, id, navigate) {
+export function buildScreen(drill, chapter, id, navigate, record = null) {
   const number = drill.exerciseNumber(id);
-  return number > 0 ? exerciseScreen(drill, chapter, number, navigate) : designedScreen(drill, chapter, id, navigate);
+  return number > 0 ? exerciseScreen(drill, chapter, number, navigate, record) : designedScreen(drill, chapter, id, navigate);
 }

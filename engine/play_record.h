@@ -1,0 +1,113 @@
+#pragma once
+
+// The record of one play of a chapter: what the learner did in each box and exercise, kept from
+// the first window of the play to the last. Every screen still opens fresh; the record is not the
+// screen, so going back with もどる and coming again keeps what was recorded. The exercise states
+// report their checks, hints and model answers to it; the screen layer reports every window that
+// opened or closed, with the time, which the engine never reads itself.
+
+#include "chapter.h"
+#include "exercise_state.h"
+#include "screen_flow.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drill {
+
+// Milliseconds on any clock the front end keeps (the desktop's and the page's since 1970).
+using Milliseconds = std::int64_t;
+
+struct BoxRecord {
+    BoxRole role = BoxRole::S;
+    // The verdict of the box's first check, whatever it was; none while it was never checked.
+    std::optional<CheckVerdict> firstVerdict;
+    // The checks it took to be right, the right one counted; all its checks while it has not been.
+    int checks = 0;
+    bool right = false; // right at some check
+    bool hintShown = false;
+    bool answerShownBeforeRight = false;
+    // Right the first time: its first check with a choice was right, and neither its hint nor its
+    // exercise's model answer had been shown before that check. Decided at that check, for good.
+    bool rightFirstTime = false;
+    bool judged = false; // a check with a choice has happened
+};
+
+class ExerciseRecord {
+public:
+    explicit ExerciseRecord(const Exercise& exercise);
+
+    const Exercise& exercise() const { return *m_exercise; }
+    int number() const { return m_exercise->number; }
+    const std::vector<BoxRecord>& boxes() const { return m_boxes; }
+    bool modelAnswerShown() const { return m_modelAnswerShown; }
+    bool reachedNext() const { return m_reachedNext; }
+    Milliseconds time() const { return m_time; }
+
+    // Boxes right the first time, out of boxCount().
+    int right() const;
+    int boxCount() const { return static_cast<int>(m_boxes.size()); }
+    int hintsShown() const;
+
+    // What an exercise state reports; boxes by their index in reading order.
+    void checked(std::size_t box, CheckVerdict verdict);
+    void hintShown(std::size_t box);
+    void modelAnswerShown();
+
+private:
+    friend class PlayRecord;
+
+    const Exercise* m_exercise;
+    std::vector<BoxRecord> m_boxes;
+    bool m_modelAnswerShown = false;
+    bool m_reachedNext = false;
+    Milliseconds m_time = 0;
+    std::optional<Milliseconds> m_openedAt; // the visit under way
+};
+
+class PlayRecord {
+public:
+    explicit PlayRecord(const Chapter& chapter);
+
+    int exerciseCount() const { return static_cast<int>(m_exercises.size()); }
+    // Exercise n of the chapter, 1 to exerciseCount(); throws std::out_of_range otherwise.
+    ExerciseRecord& exercise(int number);
+    const ExerciseRecord& exercise(int number) const;
+    const std::vector<ExerciseRecord>& exercises() const { return m_exercises; }
+
+    // What the screen layer reports, as it tells the screen flow, with the time. An exercise's
+    // time runs while its window is open; it reached 次へ when the window that follows it opened
+    // while it was still open (a move opens before it closes). The play starts when its first
+    // exercise opens and ends when the closing screen opens after the last, or, when the learner
+    // leaves before that, when the last exercise window closed.
+    void opened(ScreenId screen, Milliseconds now);
+    void closed(ScreenId screen, Milliseconds now);
+
+    std::optional<Milliseconds> start() const { return m_start; }
+    std::optional<Milliseconds> end() const { return m_end; }
+    bool finished() const { return m_finished; }
+    Milliseconds timeTaken() const;
+
+    // Boxes right the first time in the whole chapter, out of boxCount().
+    int right() const;
+    int boxCount() const;
+    // The exercises, by number from 1, with a box that was not right the first time.
+    std::vector<int> toPlayAgain() const;
+
+    // The record without its times, one line per exercise: what both front ends must agree on
+    // for the same play.
+    std::string summary() const;
+
+private:
+    ExerciseRecord* recordOf(ScreenId screen);
+
+    std::vector<ExerciseRecord> m_exercises;
+    std::optional<ScreenId> m_openExercise;
+    std::optional<Milliseconds> m_start;
+    std::optional<Milliseconds> m_end;
+    bool m_finished = false;
+};
+
+} // namespace drill

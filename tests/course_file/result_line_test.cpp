@@ -1,0 +1,143 @@
+#include "course_file/result_line.h"
+#include "course_file/sha256.h"
+#include "engine/fixture_exercise.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace drill;
+
+// Digests from another implementation (Python's hashlib) of bytes (7i + 1) mod 256, i from 0: the
+// lengths either side of the padding's block boundaries.
+TEST(Sha256, AgreesWithAnotherImplementation)
+{
+    const struct {
+        std::size_t length;
+        const char* digest;
+    } table[] = {
+        {0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {3, "ce562c676ea7aba9812f54db146b0096011bf3e423edfb0a6f8fb2b02674a801"},
+        {55, "16fa57a0a3423a715d594516339f36189d6b5f93754a9714fef202616a9fabfe"},
+        {56, "c37b44e5f1b18554b36966f4f8e08bfbf3164c4b6c10374d12d89850892073c5"},
+        {63, "bbba992d2c85af960fb2987a1fd05e0aa82a3db3c740dd8982a9e273b75e36a3"},
+        {64, "66bd4633ed6f71c4ecfa4763bf7ba1c8ec7612de9aa6c0578a7b675207c71e0b"},
+        {65, "9f7dc47107b750a1f3d35db5d9547f24ef40da5b731b9540d4f43710a154f6c9"},
+        {119, "a3ed307b730fa77c07531300c6e4a282330011d4d4caf6bb7b63ae05950f4b66"},
+        {120, "8e3b15d9fea7472655aa069620b7f8c2e55ee1499f763200a7515fe826e99d20"},
+        {200, "397276ea1f65a10cbd90e9d622ab533cf9fc4e14056fc9915feb8f4a52d47dc7"},
+    };
+    for (const auto& row : table) {
+        std::string bytes;
+        for (std::size_t i = 0; i < row.length; ++i)
+            bytes += static_cast<char>((i * 7 + 1) % 256);
+        EXPECT_EQ(sha256Hex(bytes), row.digest) << row.length << " bytes";
+    }
+    EXPECT_EQ(chapterId(""), "e3b0c44298fc");
+    EXPECT_EQ(builtInChapterId(), "9222846e72e4");
+}
+
+ResultLine example()
+{
+    using enum BoxRole;
+    return {"山田 花子", "１．ｂｅ動詞を使った文", "3f9a0c1b2d4e", {2026, 12, 20, 19, 30},
+        {{1, {{S, true}, {V, true}, {C, true}, {P, true}}}, {2, {{S, true}, {V, false}, {C, true}, {P, true}}},
+            {3, {{CJ, true}, {C, false}, {O, true}}}}};
+}
+
+// The lines as Python's hashlib checks them.
+constexpr std::string_view kExampleLine = "be動詞ドリル結果 1 | 山田 花子 | １．ｂｅ動詞を使った文 | 3f9a0c1b2d4e | "
+                                          "2026-12-20 19:30 | 9/11 | 1 S○V○C○P○ | 2 S○V×C○P○ | 3 CJ○C×O○ | 確認 ecd592ac";
+
+TEST(ResultLine, WritesTheDocumentedLine)
+{
+    EXPECT_EQ(writeResultLine(example()), kExampleLine);
+
+    // A name or title never breaks the line or its fields.
+    ResultLine odd = {" 山田|花子\tx\n", "\u2028T\x7f", "000000000000", {2024, 2, 29, 0, 0}, {{1, {{BoxRole::M, false}}}}};
+    EXPECT_EQ(writeResultLine(odd),
+        "be動詞ドリル結果 1 | 山田｜花子 x | T | 000000000000 | 2024-02-29 00:00 | 0/1 | 1 M× | 確認 526da035");
+}
+
+TEST(ResultLine, ReadsBackWhatWasWritten)
+{
+    ResultLine noName = example();
+    noName.name = "";
+    ResultLine twoRows = example();
+    twoRows.exercises = {{1, {{BoxRole::CJ, false}, {BoxRole::C, true}, {BoxRole::S, false}, {BoxRole::V, true}}}};
+    for (const ResultLine& line : {example(), noName, twoRows}) {
+        const ReadResult read = readResultLine(writeResultLine(line));
+        ASSERT_TRUE(read.line) << read.error;
+        EXPECT_EQ(*read.line, line);
+    }
+}
+
+TEST(ResultLine, FindsTheLineInWhatWasPastedAroundIt)
+{
+    const std::string line(kExampleLine);
+    for (const std::string& pasted : {"[19:31] 花子: " + line, "\"" + line + "\"", line + "\r\n", line + "f0 ok",
+             "be動詞ドリル結果 のことです: " + line}) {
+        const ReadResult read = readResultLine(pasted);
+        ASSERT_TRUE(read.line) << pasted << ": " << read.error;
+        EXPECT_EQ(*read.line, example());
+    }
+}
+
+// A body with its check made right, to reach the checks behind it.
+std::string checked(std::string_view body)
+{
+    return std::string(body) + " | 確認 " + sha256Hex(body).substr(0, 8);
+}
+
+TEST(ResultLine, RefusesWithTheReason)
+{
+    const std::string line(kExampleLine);
+    const std::string head = "be動詞ドリル結果 1 | 花子 | T | 3f9a0c1b2d4e | 2026-12-20 19:30 | ";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } table[] = {
+        {"NoMarker", "こんにちは", "結果の行がありません"},
+        {"CutInTheMarks", line.substr(0, 120), "途中で切れています"},
+        {"CutInTheCheck", line.substr(0, line.size() - 3), "途中で切れています"},
+        {"ScoreEdited", std::string(line).replace(line.find("9/11"), 4, "11/11"), "「確認」が合いません"},
+        {"MarkEdited", std::string(line).replace(line.find("V×"), 3, "V○"), "「確認」が合いません"},
+        {"NewerVersion", "be動詞ドリル結果 2 | something else", "新しい版"},
+        {"TooFewFields", checked("be動詞ドリル結果 1 | 花子 | T | 3f9a0c1b2d4e | 2026-12-20 19:30 | 0/0"), "途中で切れています"},
+        {"BadId", checked("be動詞ドリル結果 1 | 花子 | T | 3F9A0C1B2D4E | 2026-12-20 19:30 | 1/1 | 1 S○"), "ID"},
+        {"BadDate", checked(head.substr(0, head.size() - 19) + "2026-02-30 19:30 | 1/1 | 1 S○"), "日時"},
+        {"BadHour", checked(head.substr(0, head.size() - 19) + "2026-02-03 24:00 | 1/1 | 1 S○"), "日時"},
+        {"ScoreNotASum", checked(head + "2/2 | 1 S○V×"), "合いません"},
+        {"BoxesNotASum", checked(head + "1/3 | 1 S○V×"), "合いません"},
+        {"BadScore", checked(head + "1 | 1 S○"), "点数"},
+        {"NumberSkipped", checked(head + "2/2 | 1 S○ | 3 S○"), "順に"},
+        {"UnknownRole", checked(head + "1/1 | 1 X○"), "問題の結果の形"},
+        {"NoMark", checked(head + "1/1 | 1 S"), "問題の結果の形"},
+        {"EmptyExercise", checked(head + "0/0 | 1 "), "問題の結果の形"},
+    };
+    for (const auto& row : table) {
+        const ReadResult read = readResultLine(row.text);
+        EXPECT_FALSE(read.line) << row.name;
+        EXPECT_NE(read.error.find(row.reason), std::string::npos) << row.name << ": " << read.error;
+    }
+}
+
+TEST(ResultLine, MarksOfAPlayAreItsBoxesRightTheFirstTime)
+{
+    // Exercise 1 (V S / S P): V right at once, S wrong first; exercise 2 (S) never checked.
+    const Exercise* const exercises[] = {&fixture::kExercise, &fixture::kOtherExercise};
+    const Chapter chapter = {.start = {}, .exercises = exercises};
+    PlayRecord record(chapter);
+    ExerciseState state(fixture::kExercise, record.exercise(1));
+    state.choose(fixture::kExercise.boxAt(0), 0);
+    (void)state.check(fixture::kExercise.boxAt(0));
+    state.choose(fixture::kExercise.boxAt(1), 0);
+    (void)state.check(fixture::kExercise.boxAt(1));
+    using enum BoxRole;
+    const std::vector<ExerciseMarks> expected = {
+        {1, {{V, true}, {S, false}, {S, false}, {P, false}}}, {2, {{S, false}}}};
+    EXPECT_EQ(marksOf(record), expected);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The class table: learners' result lines pasted among other text, read by the course file
+// reader, shown as a table per chapter with each learner's latest result and tries, the class's
+// totals and its hardest exercise and box; the lines it cannot read named with their reason;
+// sorted by keyboard and touch; the CSV read back by Python's csv module; kept and cleared.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { after, before, test } from 'node:test';
+import { engine, openSite } from './harness.mjs';
+
+let site;
+before(async () => { site = await openSite(); });
+after(async () => { await site?.close(); });
+
+const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
+
+// A result line as the README describes it, written here apart from the program's writer:
+// exercises as strings of role and ○ or ×, e.g. ['S○V×C○P○', 'S○V○'].
+function resultLine({ name, title = '１．ｂｅ動詞を使った文', id = '9222846e72e4', time, exercises }) {
+    const right = exercises.join('').split('○').length - 1;
+    const boxes = right + exercises.join('').split('×').length - 1;
+    const body = ['be動詞ドリル結果 1', name, title, id, time, `${right}/${boxes}`, ...exercises.map((marks, i) => `${i + 1} ${marks}`)].join(' | ');
+    return `${body} | 確認 ${sha256(body).slice(0, 8)}`;
+}
+
+const hanako1 = resultLine({ name: '山田 花子', time: '2026-12-20 19:30', exercises: ['S○V×C○P○', 'S×V×C○P○'] });
+const hanako2 = resultLine({ name: '山田 花子', time: '2026-12-21 08:05', exercises: ['S○V○C○P○', 'S○V×C○P○'] });
+const taro = resultLine({ name: '佐藤 太郎', time: '2026-12-20 20:10', exercises: ['S○V×C○P○', 'S○V×C×P○'] });
+const markup = resultLine({ name: '<img src=x>ゆき', time: '2026-12-20 21:00', exercises: ['S○V○C○P○', 'S○V○C○P○'] });
+const other = resultLine({ name: '佐藤 太郎', title: '２．一般動詞', id: '0123456789ab', time: '2026-12-22 09:00', exercises: ['S○V○O×P○'] });
+const changed = hanako1.replace('19:30', '19:31');
+const cutOff = taro.slice(0, taro.indexOf(' | 確認') + 6);
+
+// Each pasted text, the tables it gives (each as its heading and its cells, header to totals) and
+// the lines it cannot read (their numbers).
+const header = ['名前', '日時', '回数', '合計', '1', '2'];
+const cases = [
+    {
+        name: 'lines of a chat and a spreadsheet among other text, two tries by one learner, a name with markup',
+        text: `先生へ、結果です。\n[19:31] 花子: ${hanako1}\n"${taro}"\n${markup}（がんばりました）\n\n${hanako2} 送信済み\n${hanako2}`,
+        tables: [{
+            heading: '１．ｂｅ動詞を使った文（ID 9222846e72e4）：3 人',
+            hardest: /^いちばん難しかった問題：2（最初のチェックで正解 9\/12 ボックス）　いちばん難しかったボックス：問題 2 の 2 番目（V、正解 1 \/ 3 人）$/,
+            cells: [
+                header,
+                ['山田 花子', '2026-12-21 08:05', '2', '7/8', '4/4 S○V○C○P○', '3/4 S○V×C○P○'],
+                ['佐藤 太郎', '2026-12-20 20:10', '1', '5/8', '3/4 S○V×C○P○', '2/4 S○V×C×P○'],
+                ['<img src=x>ゆき', '2026-12-20 21:00', '1', '8/8', '4/4 S○V○C○P○', '4/4 S○V○C○P○'],
+                ['クラス全体', '', '4', '20/24', '11/12', '9/12'],
+            ],
+        }],
+        unread: [],
+    },
+    {
+        name: 'a line cut off and a line with its check changed, beside one that reads',
+        text: `${cutOff}\n${changed}\n${taro}`,
+        tables: [{
+            heading: '１．ｂｅ動詞を使った文（ID 9222846e72e4）：1 人',
+            cells: [header, ['佐藤 太郎', '2026-12-20 20:10', '1', '5/8', '3/4 S○V×C○P○', '2/4 S○V×C×P○'], ['クラス全体', '', '1', '5/8', '3/4', '2/4']],
+        }],
+        unread: [1, 2],
+    },
+    {
+        name: 'two chapters',
+        text: `${other}\n${taro}`,
+        tables: [
+            { heading: '２．一般動詞（ID 0123456789ab）：1 人', cells: [['名前', '日時', '回数', '合計', '1'], ['佐藤 太郎', '2026-12-22 09:00', '1', '3/4', '3/4 S○V○O×P○'], ['クラス全体', '', '1', '3/4', '3/4']] },
+            { heading: '１．ｂｅ動詞を使った文（ID 9222846e72e4）：1 人', cells: [header, ['佐藤 太郎', '2026-12-20 20:10', '1', '5/8', '3/4 S○V×C○P○', '2/4 S○V×C×P○'], ['クラス全体', '', '1', '5/8', '3/4', '2/4']] },
+        ],
+        unread: [],
+    },
+];
+
+function shownTables(page) {
+    return page.evaluate(() => [...document.querySelectorAll('.class-table')].map((section) => ({
+        heading: section.querySelector('h2').textContent,
+        hardest: section.querySelector('.hardest').textContent,
+        cells: [...section.querySelectorAll('tr')].map((tr) => [...tr.children].map((cell) => cell.textContent)),
+        images: section.querySelectorAll('img').length,
+    })));
+}
+
+async function paste(page, text) {
+    const shown = await page.evaluate(() => Number(document.documentElement.dataset.shown ?? 0));
+    await page.$eval('#pasted', (area, value) => { area.value = value; }, text);
+    await page.click('#read');
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.shown) > n, {}, shown);
+}
+
+async function openClass(page) {
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(`${site.url}class.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+}
+
+test('the pasted texts and the tables they give, within the editor\'s policy', async () => {
+    const page = await site.newPage();
+    await openClass(page);
+    const policies = await page.evaluate(async () => {
+        const policyOf = (doc) => doc.querySelector('meta[http-equiv="Content-Security-Policy"]').content;
+        const editor = new DOMParser().parseFromString(await (await fetch('editor.html')).text(), 'text/html');
+        return [policyOf(document), policyOf(editor)];
+    });
+    assert.equal(policies[0], policies[1]);
+    await page.evaluate(() => {
+        globalThis.violations = [];
+        document.addEventListener('securitypolicyviolation', (event) => globalThis.violations.push(event.effectiveDirective));
+    });
+    for (const { name, text, tables, unread } of cases) {
+        await paste(page, text);
+        const shown = await shownTables(page);
+        assert.deepEqual(shown.map(({ heading, cells }) => ({ heading, cells })), tables.map(({ heading, cells }) => ({ heading, cells })), name);
+        tables.forEach(({ hardest }, i) => hardest && assert.match(shown[i].hardest, hardest, name));
+        assert.ok(shown.every(({ images }) => images === 0), `${name}: a name's markup is text`);
+        const listed = await page.$$eval('#unread-list li', (items) => items.map((item) => Number(/^(\d+) 行目：/.exec(item.textContent)?.[1])));
+        assert.deepEqual(listed, unread, `${name}: the lines it could not read`);
+    }
+    assert.deepEqual(await page.evaluate(() => globalThis.violations), []);
+    if (process.env.DRILL_SCREENSHOTS) {
+        await paste(page, cases[0].text + `\n${cutOff}`);
+        await page.screenshot({ path: `${process.env.DRILL_SCREENSHOTS}/class-${engine}.png` });
+    }
+    await page.close();
+});
+
+test('sorted by keyboard and touch, saved as CSV that Python reads back, kept in this browser and cleared', async () => {
+    const page = await site.newPage();
+    await openClass(page);
+    await paste(page, cases[0].text);
+    const names = () => page.$$eval('.class-table tbody th', (cells) => cells.map((cell) => cell.textContent));
+    // 合計 by keyboard: lowest first, then highest first.
+    await page.focus('.class-table thead th:nth-child(4) button');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await names(), ['佐藤 太郎', '山田 花子', '<img src=x>ゆき']);
+    assert.equal(await page.$eval('.class-table thead th:nth-child(4)', (th) => th.getAttribute('aria-sort')), 'ascending');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await names(), ['<img src=x>ゆき', '山田 花子', '佐藤 太郎']);
+    if (engine !== 'webkit') {
+        // Exercise 2 by a tap.
+        const box = await page.$eval('.class-table thead th:nth-child(6) button', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+        await page.touchscreen.tap(box.x, box.y);
+        assert.deepEqual(await names(), ['佐藤 太郎', '山田 花子', '<img src=x>ゆき']);
+    }
+
+    // The CSV, caught as the page hands it to the browser for download.
+    await page.evaluate(() => {
+        globalThis.downloads = [];
+        const make = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { globalThis.downloads.push(blob); return make(blob); };
+        HTMLAnchorElement.prototype.click = function () { globalThis.downloaded = this.download; };
+    });
+    await page.click('.class-table .save-csv');
+    const { name, bytes } = await page.evaluate(async () => ({ name: globalThis.downloaded, bytes: [...new Uint8Array(await globalThis.downloads[0].arrayBuffer())] }));
+    assert.equal(name, 'クラスの結果_１．ｂｅ動詞を使った文.csv');
+    assert.deepEqual(bytes.slice(0, 3), [0xef, 0xbb, 0xbf], 'a byte-order mark first');
+    const script = 'import csv, io, json, sys\ndata = sys.stdin.buffer.read().decode("utf-8-sig")\nprint(json.dumps(list(csv.reader(io.StringIO(data, newline="")))))';
+    const rows = JSON.parse(execFileSync('python3', ['-c', script], { input: Buffer.from(bytes) }).toString());
+    assert.deepEqual(rows, (await shownTables(page))[0].cells, 'the CSV holds the table as shown');
+
+    // Kept over a reload, then cleared.
+    await page.click('#keep');
+    await openClass(page);
+    assert.equal(await page.$eval('#pasted', (area) => area.value), cases[0].text);
+    assert.equal((await shownTables(page)).length, 1);
+    await page.click('#forget');
+    assert.deepEqual(await shownTables(page), []);
+    await openClass(page);
+    assert.equal(await page.$eval('#pasted', (area) => area.value), '');
+    await page.close();
+});
