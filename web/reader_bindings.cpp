@@ -25,7 +25,8 @@ using drill::web::str;
 using emscripten::val;
 
 // Gives {text, id}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h)
-// and the ID of the file's text, or for a faulty file {errors}: every fault, one a line.
+// and the ID of the file's text, or for a faulty file {errors}: its first faults, one a line, and
+// how many more it has.
 val checkChapter(const std::string& bytes, const std::string& fileName)
 {
     drill::CheckedCourse checked = drill::checkCourse(bytes);
@@ -36,7 +37,7 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
         result.set("text", val::global("Uint8Array").new_(emscripten::typed_memory_view(words.size(), words.data())));
         result.set("id", drill::chapterId(bytes));
     } else
-        result.set("errors", drill::errorReport(fileName, checked.errors));
+        result.set("errors", drill::errorSummary(fileName, checked.errors));
     return result;
 }
 
@@ -159,14 +160,14 @@ val placeValue(const drill::FieldPlace& place, std::string_view text)
     return object;
 }
 
-// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, every
-// fault a line.
+// A file's bytes as a form: {form, commentsLost} when the reader accepts it, else {errors}, its
+// first faults a line each, and how many more it has.
 val readForm(const std::string& bytes, const std::string& fileName)
 {
     const drill::CheckedCourse checked = drill::checkCourse(bytes);
     val result = val::object();
     if (!checked.ok()) {
-        result.set("errors", drill::errorReport(fileName, checked.errors));
+        result.set("errors", drill::errorSummary(fileName, checked.errors));
         return result;
     }
     drill::FileComments comments = drill::commentsOf(bytes);

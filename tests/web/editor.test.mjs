@@ -1,7 +1,8 @@
 // The chapter editor: the held chapter opened and saved again reads the same; each fault at the
 // field that caused it and gone when mended; a chapter of two exercises made by keyboard alone with
 // the preview following; a draft kept over a reload; undo; a second tab warned; offline and within
-// the page's policy.
+// the page's policy; files the reader cannot read to the end, damaged draft records and a
+// browser storage that never opens, with every keystroke still kept.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
@@ -658,4 +659,133 @@ test('the editor works offline after the first visit and plays a draft from its 
     assert.deepEqual(page.outsideRequests, []);
     await page.setOfflineMode(false);
     await page.close();
+});
+
+// Nested 300,000 levels deep, 600 KB: more than the reader's module can read to the end.
+const deepKeys = `${'a.'.repeat(299_999)}a = 1\n`;
+const deepHeader = `[${'a.'.repeat(299_999)}a]\n`;
+
+test('files nested too deeply, dropped again and again, each say so once; typing after them is saved and there after a reload', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await retype(page, 'f-title', '深い入れ子の前');
+    for (let round = 0; round < 8; ++round) {
+        await drop(page, `deep-${round}.drill.toml`, round % 2 ? deepHeader : deepKeys);
+        await page.waitForFunction(() => document.getElementById('message').open, { timeout: 30_000 });
+        const text = await page.$eval('#message-text', (e) => e.textContent);
+        assert.doesNotMatch(text, /Maximum call stack|too much recursion|RuntimeError|InternalError|RangeError|out of bounds/u);
+        assert.match(text, /[\u3040-\u30ff]/u, text);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.getElementById('message').open);
+    }
+    const saves = Number(await page.evaluate(() => document.documentElement.dataset.saves));
+    await retype(page, 'f-e0-prompt', '１．入れ子のあとで書いた');
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.saves) > n, {}, saves);
+    assert.match(await page.$eval('#draft-state', (e) => e.textContent), /^下書きを保存しました/u);
+    await draftStored(page, '１．入れ子のあとで書いた');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '深い入れ子の前');
+    assert.equal(await page.$eval('#f-e0-prompt', (e) => e.value), '１．入れ子のあとで書いた');
+    // And the reader still reads: a good file opens.
+    await drop(page, 'chapter2.drill.toml', exampleText);
+    await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
+    // A folder handed over as a file: Chromium reads it as one that cannot be read.
+    if (engine === 'chromium') {
+        await (await page.$('#open-file')).uploadFile(here);
+        await page.waitForFunction(() => document.getElementById('message').open);
+        assert.match(await page.$eval('#message-text', (e) => e.textContent), /「web」は中身を読めない.*フォルダー/u);
+        await page.keyboard.press('Enter');
+        assert.equal(await page.$eval('#f-title', (e) => e.value), '２．一般動詞を使った文');
+    }
+    await page.close();
+});
+
+// Records an older or newer editor, or a damaged disk, could leave: each listed as damaged, saying
+// what is wrong.
+const sound = (id, title, time) => ({
+    id, time, text: '', focus: null,
+    form: { heading: [], title, chart: [], exercises: [{ prompt: '１．', nextIsDefault: false, boxes: [{ role: 'S', answer: 'I', choices: ['I'], hint: '', row: 1, colour: '' }] }] },
+});
+const DAMAGED = [
+    ['form: null', (r) => ({ ...r, form: null }), /中身（form）がありません/u],
+    ['exercises: "x"', (r) => ({ ...r, form: { ...r.form, exercises: 'x' } }), /練習問題の並びがありません/u],
+    ['boxes: null', (r) => ({ ...r, form: { ...r.form, exercises: [{ ...r.form.exercises[0], boxes: null }] } }), /ボックスの並びがありません/u],
+    ['title: 42', (r) => ({ ...r, form: { ...r.form, title: 42 } }), /タイトル（title）が文字ではありません/u],
+    ['no prompt', (r) => { const { prompt, ...rest } = r.form.exercises[0]; return { ...r, form: { ...r.form, exercises: [rest] } }; }, /prompt が文字ではありません/u],
+    ['choices of numbers', (r) => ({ ...r, form: { ...r.form, exercises: [{ ...r.form.exercises[0], boxes: [{ ...r.form.exercises[0].boxes[0], choices: [1, 2] }] }] } }), /choices が文字の並びではありません/u],
+    ['a newer editor', (r) => ({ ...r, format: 2 }), /新しい版/u],
+    ['an id of a number', (r) => ({ ...r, id: 7 }), /下書きの形をしていません/u],
+    ['no time', (r) => { const { time, ...rest } = r; return { ...rest, form: { ...r.form, chart: 'x' } }; }, /表（chart）が文字の並びではありません/u],
+];
+
+test('damaged draft records are listed as damaged, the others open and save, and nothing is deleted without asking', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const records = [sound('good-old', '古いほうの下書き', 1000), sound('good-new', '新しいほうの下書き', 2000),
+        ...DAMAGED.map(([, damage], i) => damage(sound(`damaged-${i}`, `壊れ ${i}`, 3000 + i)))];
+    // Written straight into the database as another editor would have left them.
+    await page.evaluate((all) => new Promise((done, fail) => {
+        const request = indexedDB.open('drill-editor', 1);
+        request.onsuccess = () => {
+            const transaction = request.result.transaction('drafts', 'readwrite');
+            const store = transaction.objectStore('drafts');
+            store.clear();
+            for (const record of all) store.put(record);
+            transaction.oncomplete = () => { request.result.close(); done(); };
+            transaction.onerror = () => fail(transaction.error);
+        };
+    }), records);
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    // The newest sound draft opens.
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '新しいほうの下書き');
+    await page.click('#drafts summary');
+    const rows = await page.$$eval('#draft-rows tr', (all) => all.map((row) => ({
+        title: row.cells[0].textContent, actions: [...row.querySelectorAll('button')].map((b) => b.dataset.action),
+    })));
+    assert.equal(rows.length, records.length);
+    for (const [what, , words] of DAMAGED) {
+        assert.ok(rows.some((row) => row.title.startsWith('壊れた下書き（') && words.test(row.title) && row.actions.join() === 'delete'), `${what}: ${JSON.stringify(rows)}`);
+    }
+    // The older sound draft opens too, and typing in it is saved.
+    await page.click('#draft-rows button[data-draft="good-old"][data-action="open"]');
+    await page.waitForFunction(() => document.getElementById('f-title').value === '古いほうの下書き');
+    const saves = Number(await page.evaluate(() => document.documentElement.dataset.saves));
+    await retype(page, 'f-e0-prompt', '１．壊れた下書きのそばで');
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.saves) > n, {}, saves);
+    await draftStored(page, '１．壊れた下書きのそばで');
+    assert.match(await page.$eval('#draft-state', (e) => e.textContent), /^下書きを保存しました/u);
+    // Deleting a damaged one asks first; cancelled, it stays.
+    await page.click('#draft-rows tr.damaged-draft button[data-action="delete"]');
+    await page.waitForFunction(() => document.getElementById('confirm').open);
+    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /^壊れた下書き（.*）を削除しますか/u);
+    await page.keyboard.press('Escape');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    assert.equal(await page.$eval('#f-title', (e) => e.value), '古いほうの下書き');
+    assert.equal(await page.$eval('#f-e0-prompt', (e) => e.value), '１．壊れた下書きのそばで');
+    assert.equal(await page.$$eval('#draft-rows tr', (all) => all.length), records.length, 'nothing deleted');
+    await page.close();
+});
+
+// Browsers whose IndexedDB does not work: one that never answers, one that refuses at once.
+const BROKEN_STORAGE = {
+    'never opens': () => { IDBFactory.prototype.open = function open() { return Object.create(IDBOpenDBRequest.prototype); }; },
+    'throws': () => { IDBFactory.prototype.open = function open() { throw new DOMException('refused', 'SecurityError'); }; },
+};
+
+test('an IndexedDB that never opens or throws: a sentence, a form that works, and the typing kept over a reload', async () => {
+    for (const [what, breakIt] of Object.entries(BROKEN_STORAGE)) {
+        const page = await site.newPage();
+        await page.evaluateOnNewDocument(breakIt);
+        await openEditor(page);
+        assert.match(await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent)), /IndexedDB.*使えないので/u, what);
+        await retype(page, 'f-title', `保存場所なしで（${what}）`);
+        await page.waitForFunction(() => document.getElementById('draft-state').textContent.startsWith('下書きを保存しました'));
+        await page.reload();
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        assert.equal(await page.$eval('#f-title', (e) => e.value), `保存場所なしで（${what}）`, what);
+        await page.close();
+    }
 });

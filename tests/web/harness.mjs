@@ -8,6 +8,9 @@
 //   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
 //   await site.newPage({ slow: { '/drill_reader.wasm': promise } }) // … answers them once the
 //                                           // promise settles (or after so many milliseconds)
+//   await site.newPage({ answers: { '/x': (request, response) => … } }) // … answers these paths
+//                                           // itself: a stall, a redirect, headers of its own
+//   await site.newPage({ mount: '/drill/' })  // … serves the site under /drill/ as well
 //   site.requestedPaths()                   // what pages asked the server for since newPage
 //   await site.newPage({ intercept: false }) // Chromium: requests not intercepted, answers seen as they come
 //   await site.newPage({ shared: true })    // Chromium: the default context, which can install
@@ -107,10 +110,10 @@ const byWorker = (request) => /\/sw\.js$/.test(request.headers.referer ?? '');
 // a server that lacks the file, whichever engine, whether a page or the service worker asks. The
 // lists are read at each request, so a test may change them while its page is open.
 function serverSide() {
-    const current = { failing: [], slow: {}, requests: [] };
+    const current = { failing: [], slow: {}, answers: {}, mount: null, requests: [] };
     return {
-        open({ failing = [], slow = {} } = {}) {
-            Object.assign(current, { failing, slow, requests: [] });
+        open({ failing = [], slow = {}, answers = {}, mount = null } = {}) {
+            Object.assign(current, { failing, slow, answers, mount, requests: [] });
         },
         requestedPaths: ({ worker = false } = {}) => current.requests.filter((r) => r.worker === worker).map((r) => r.path),
         async before(request, response) {
@@ -118,6 +121,12 @@ function serverSide() {
             current.requests.push({ path: pathname, worker: byWorker(request) });
             const slow = current.slow[pathname];
             if (slow !== undefined) await (typeof slow === 'number' ? new Promise((done) => setTimeout(done, slow)) : slow);
+            const answer = current.answers[pathname];
+            if (answer) {
+                answer(request, response);
+                return true;
+            }
+            if (current.mount && pathname.startsWith(current.mount)) request.url = request.url.slice(current.mount.length - 1);
             if (!current.failing.includes(pathname)) return false;
             response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found');
             return true;

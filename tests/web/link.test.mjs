@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { cp, mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -288,7 +288,9 @@ const REFUSED = [
     ['%2e%2e/2.drill.toml', /フォルダーの外/u],
     ['chapters\\..\\..\\2.drill.toml', /フォルダーの外/u],
     ['chapters%2F..%2F..%2F2.drill.toml', /フォルダーの外/u],
-    ['', /フォルダーの外/u],
+    ['', /名前がない/u],
+    ['.', /名前がない/u],
+    ['chapters/', /名前がない/u],
     ['chapters/none.drill.toml', /none\.drill\.toml を読み込めなかった.*404/u],
 ];
 
@@ -354,6 +356,8 @@ async function servedWithChapter(t) {
     await cp(siteFolder(), folder, { recursive: true });
     await mkdir(path.join(folder, 'chapters'));
     await cp(path.join(root, 'courses/chapter2.drill.toml'), path.join(folder, 'chapters/2.drill.toml'));
+    // Another page of the same server, inside the drill's folder: not the drill's own.
+    await writeFile(path.join(folder, 'chapters/other.html'), '<!doctype html><title>other</title>');
     const copy = await openSite({ folder });
     t.after(async () => {
         await copy.close();
@@ -375,16 +379,29 @@ test('after one visit, a link carrying its chapter and a once-played ?chapter= l
     };
     await page.goto(copy.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller);
+    // That other page hands the worker a chapter to keep in place of the site's file: refused.
+    await page.goto(`${copy.url}chapters/other.html`);
+    await page.evaluate(async (keep) => {
+        const registration = await navigator.serviceWorker.ready;
+        registration.active.postMessage({ keep, bytes: new TextEncoder().encode('title = "よそのページの章"\n') });
+    }, `${copy.url}chapters/planted.drill.toml`);
     const example = '２．一般動詞を使った文';
     await page.goto(`${copy.url}?chapter=chapters/2.drill.toml`);
     await expectStart(example);
-    // The page hands the file to the worker once it has played it.
+    // The page hands the file to the worker once it has played it; the other page's message came
+    // first and was handled first.
     await page.waitForFunction(async () => {
         for (const name of await caches.keys()) {
-            if (name.endsWith(' chapters') && (await (await caches.open(name)).keys()).length) return true;
+            if (name.endsWith(' chapters') && await (await caches.open(name)).match('chapters/2.drill.toml')) return true;
         }
         return false;
     });
+    const kept = await page.evaluate(async () => {
+        const name = (await caches.keys()).find((n) => n.endsWith(' chapters'));
+        const cache = await caches.open(name);
+        return Promise.all((await cache.keys()).map(async (request) => [new URL(request.url).pathname, await (await cache.match(request)).text()]));
+    });
+    assert.deepEqual(kept, [['/chapters/2.drill.toml', textOf('courses/chapter2.drill.toml')]]);
     const carried = await shareLink(page, textOf('tests/links/one.drill.toml'));
 
     await copy.stopServer();
@@ -400,4 +417,107 @@ test('after one visit, a link carrying its chapter and a once-played ?chapter= l
     await page.waitForFunction(() => document.getElementById('message').open);
     assert.match((await shownMessage(page)).text, /other\.drill\.toml を読み込めなかった/u);
     assert.deepEqual(page.outsideRequests, []);
+});
+
+// What a broken or misled server answers for ?chapter=, served under /drill/ so that the origin
+// has places outside the drill's folder: a stall after the headers, a stall halfway through the
+// file, redirects inside the folder, out of it and to another site, and a corrected file served
+// with Last-Modified but no Cache-Control. Each: its sentence over the built-in chapter, or the
+// chapter it leads to.
+const FOLDER = '/drill/';
+const example = textOf('courses/chapter2.drill.toml');
+const EXAMPLE_TITLE = '２．一般動詞を使った文';
+const sendFile = (text, headers = {}) => (request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/plain; charset=utf-8', ...headers }).end(text);
+};
+const redirect = (to) => (request, response) => response.writeHead(302, { Location: to }).end();
+const SERVER_ANSWERS = (otherOrigin) => [
+    { name: 'stall-headers', stalls: true, answer: (request, response) => response.writeHead(200, { 'Content-Type': 'text/plain' }).flushHeaders(),
+        says: /stall-headers\.drill\.toml が 15 秒たってもサーバーから届かない/u },
+    { name: 'stall-body', stalls: true, answer: (request, response) => response.writeHead(200, { 'Content-Type': 'text/plain' }).write(example.slice(0, 200)),
+        says: /stall-body\.drill\.toml が 15 秒たっても/u },
+    { name: 'redirect-inside', answer: redirect(`${FOLDER}chapters/moved.drill.toml`), plays: EXAMPLE_TITLE },
+    { name: 'redirect-outside-folder', answer: redirect('/elsewhere.drill.toml'), says: /フォルダーの外へ転送される/u },
+    { name: 'redirect-other-site', answer: redirect(`${otherOrigin}${FOLDER}chapters/moved.drill.toml`), says: /ほかのサイトへ転送される/u },
+];
+
+test('?chapter= answers of a broken or misled server: a time limit, redirects checked, each with its sentence over the built-in chapter', async () => {
+    const origin = new URL(site.url);
+    const otherOrigin = `http://localhost:${origin.port}`;
+    const rows = SERVER_ANSWERS(otherOrigin).filter((row) => !(row.stalls && engine === 'webkit'));
+    const answers = {
+        [`${FOLDER}chapters/moved.drill.toml`]: sendFile(example),
+        '/elsewhere.drill.toml': sendFile(example),
+    };
+    for (const row of rows) answers[`${FOLDER}chapters/${row.name}.drill.toml`] = row.answer;
+    const page = await site.newPage({ mount: FOLDER, answers });
+    // The page's time limit, a quarter of a minute, passes in half a second here.
+    if (engine !== 'webkit') {
+        await page.evaluateOnNewDocument(() => {
+            const wait = globalThis.setTimeout;
+            globalThis.setTimeout = (work, ms, ...rest) => wait(work, ms >= 15_000 ? 500 : ms, ...rest);
+        });
+    }
+    await page.setViewport({ width: 1280, height: 900 });
+    const builtIn = await askEngine(await (async () => {
+        await page.goto(`${site.url}${FOLDER.slice(1)}`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        return page;
+    })(), (drill) => drill.chapter.screenDesign(0).caption);
+    for (const row of rows) {
+        await page.goto(`${site.url}${FOLDER.slice(1)}?chapter=chapters/${row.name}.drill.toml`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        if (row.plays) {
+            await page.waitForFunction((t) => document.title === t, {}, row.plays);
+            assert.equal(await shownMessage(page), null, row.name);
+            continue;
+        }
+        await page.waitForFunction(() => document.getElementById('message').open);
+        const { text } = await shownMessage(page);
+        assert.match(text, row.says, row.name);
+        assert.equal(text.match(/。/gu).length, 1, text);
+        await answerMessage(page);
+        assert.deepEqual({ windows: await openWindows(page), title: await page.title() }, { windows: ['Form1'], title: builtIn }, row.name);
+    }
+    await page.close();
+});
+
+test('a ?chapter= file corrected on the server is seen at the next load, though served with Last-Modified and no Cache-Control', async () => {
+    let text = example;
+    const file = `${FOLDER}chapters/corrected.drill.toml`;
+    const page = await site.newPage({
+        mount: FOLDER,
+        answers: {
+            [file]: (request, response) => {
+                response.removeHeader('Cache-Control');
+                response.writeHead(200, { 'Content-Type': 'text/plain; charset=utf-8', 'Last-Modified': new Date(Date.now() - 86_400_000 * 30).toUTCString() }).end(text);
+            },
+        },
+    });
+    const address = `${site.url}${FOLDER.slice(1)}?chapter=chapters/corrected.drill.toml`;
+    await page.goto(address);
+    await page.waitForFunction((t) => document.title === t, {}, EXAMPLE_TITLE);
+    text = example.replace(EXAMPLE_TITLE, '２．直した章');
+    await page.goto(address);
+    await page.waitForFunction(() => document.title === '２．直した章');
+    await page.close();
+});
+
+test('a file chosen while a slow ?chapter= link loads stays when the link arrives', async () => {
+    let release;
+    const held = new Promise((done) => { release = done; });
+    const page = await site.newPage({
+        answers: { '/chapters/slow.drill.toml': (request, response) => held.then(() => sendFile(example)(request, response)) },
+    });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(`${site.url}?chapter=chapters/slow.drill.toml`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === undefined && !document.getElementById('chapter-file').hidden);
+    await (await page.$('#chapter-file')).uploadFile(path.join(root, 'tests/links/one.drill.toml'));
+    await page.waitForFunction(() => document.title === '３．短い練習');
+    release();
+    await page.waitForFunction(() => document.documentElement.dataset.link === 'too-late');
+    assert.equal(await page.title(), '３．短い練習');
+    assert.deepEqual(await openWindows(page), ['Form1']);
+    assert.equal(await shownMessage(page), null);
+    await page.close();
 });

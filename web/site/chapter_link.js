@@ -17,7 +17,17 @@ const UNKNOWN_FORMAT = "このリンクはこのドリルの知らない形式�
 const TOO_LARGE = "このリンクの教材は 1 MiB（1048576 バイト）を超えるので、開けません。";
 const OTHER_SITE = "?chapter= で開けるのはこのサイトの中の教材ファイルだけなので、ほかのサイトのアドレスは開きません。";
 const OUTSIDE = "?chapter= の場所がこのドリルのフォルダーの外を指しているので、開きません。";
+const NO_FILE = "?chapter= のあとに教材ファイルの名前がないので、開くものがありません（?chapter=chapters/2.drill.toml のように、フォルダーの中のファイルを書いてください）。";
+const tooSlow = (path) =>
+  `教材ファイル ${path} が ${FETCH_LIMIT_MS / 1000} 秒たってもサーバーから届かないので、開けません（ネットワークとサーバーを確かめてから、もう一度開いてください）。`;
+const redirectedElsewhere = (path) =>
+  `教材ファイル ${path} はほかのサイトへ転送されるので、開きません（?chapter= で開けるのはこのサイトの中の教材ファイルだけです）。`;
+const redirectedOutside = (path) => `教材ファイル ${path} はこのドリルのフォルダーの外へ転送されるので、開きません。`;
 const unreachable = (path, why) => `教材ファイル ${path} を読み込めなかったので（${why}）、ネットワークとファイルの場所を確かめてください。`;
+
+// A server that has not sent the whole file within this time is given up on: the learner is told
+// and plays the built-in chapter rather than look at an empty desk.
+export const FETCH_LIMIT_MS = 15_000;
 
 // The inflated text is checked against the limit after each piece of this many compressed bytes,
 // so a link that inflates far beyond it is stopped within about a megabyte more.
@@ -133,25 +143,60 @@ export function siteFileAddress(written, address) {
   if (path.startsWith("/") || /\\|%2f|%5c/i.test(path) || climbsOut(path)) return { fault: OUTSIDE };
   const file = new URL(path, folder);
   if (file.origin !== folder.origin) return { fault: OTHER_SITE };
-  if (!file.pathname.startsWith(folder.pathname) || file.pathname === folder.pathname) return { fault: OUTSIDE };
+  if (!file.pathname.startsWith(folder.pathname)) return { fault: OUTSIDE };
+  // Nothing, ".", or a folder: no file is named.
+  if (file.pathname.endsWith("/")) return { fault: NO_FILE };
   file.hash = "";
   return { file };
 }
 
+// Whether a response's final address, after any redirect, is still a file of the site's folder.
+function insideFolder(address, folder) {
+  const url = new URL(address);
+  return url.origin === folder.origin && url.pathname.startsWith(folder.pathname) && !url.pathname.endsWith("/");
+}
+
 // At most maxBytes + 1 bytes of a file of the site: one more than the reader takes is enough for
 // it to say that the file is too long.
-async function fetchSiteFile(file, path, maxBytes) {
-  let response;
+async function fetchSiteFile(file, path, maxBytes, folder) {
+  // "no-cache": a file corrected on the server is seen at once, whatever a heuristic cache would
+  // keep; without a network the service worker still answers with the copy it kept.
+  const stop = new AbortController();
+  const limit = setTimeout(() => stop.abort(), FETCH_LIMIT_MS);
+  const late = () => ({ fault: tooSlow(path) });
   try {
-    response = await fetch(file, { mode: "same-origin", credentials: "same-origin" });
-  } catch {
-    return { fault: unreachable(path, "ネットワークにつながりません") };
+    let response;
+    try {
+      response = await fetch(file, { mode: "same-origin", credentials: "same-origin", cache: "no-cache", signal: stop.signal });
+    } catch {
+      if (stop.signal.aborted) return late();
+      if (await redirectedAway(file, stop.signal)) return { fault: redirectedElsewhere(path) };
+      return stop.signal.aborted ? late() : { fault: unreachable(path, "ネットワークにつながりません") };
+    }
+    // A redirect may lead anywhere on the site: only the folder's own files are played.
+    if (response.redirected && !insideFolder(response.url, folder)) {
+      stop.abort();
+      return { fault: redirectedOutside(path) };
+    }
+    if (!response.ok) return { fault: unreachable(path, `サーバーの答え ${response.status}`) };
+    try {
+      return { bytes: (await readAtMost(response.body.getReader(), maxBytes)).bytes };
+    } catch {
+      return stop.signal.aborted ? late() : { fault: unreachable(path, "途中で切れました") };
+    }
+  } finally {
+    clearTimeout(limit);
   }
-  if (!response.ok) return { fault: unreachable(path, `サーバーの答え ${response.status}`) };
+}
+
+// Whether the server answers the file with a redirect, which a same-origin fetch refuses only
+// when it leads to another site.
+async function redirectedAway(file, signal) {
   try {
-    return { bytes: (await readAtMost(response.body.getReader(), maxBytes)).bytes };
+    const response = await fetch(file, { mode: "same-origin", credentials: "same-origin", cache: "no-cache", redirect: "manual", signal });
+    return response.type === "opaqueredirect";
   } catch {
-    return { fault: unreachable(path, "途中で切れました") };
+    return false;
   }
 }
 
@@ -180,6 +225,6 @@ export async function linkedChapter(address, maxBytes) {
   const path = url.searchParams.get("chapter");
   const { file, fault } = siteFileAddress(path, url);
   if (fault) return { fault };
-  const fetched = await fetchSiteFile(file, path, maxBytes);
+  const fetched = await fetchSiteFile(file, path, maxBytes, siteFolder(url));
   return fetched.fault ? fetched : { bytes: fetched.bytes, name: path, file: file.href };
 }

@@ -4,10 +4,10 @@
 // shown as the learner sees it, built by the drill's own screens. Every change is kept as a draft
 // in this browser's storage within a moment.
 
-import { allDrafts, deleteDraft, getDraft, putDraft } from "./drafts.js";
+import { allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
 import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
-import { loadReader } from "./reader.js";
+import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
 import { buildScreen } from "./screens.js";
 import { scormPackage } from "./scorm_package.js";
 import { measureText, showMessage } from "./toolkit.js";
@@ -66,21 +66,48 @@ function now(name, work) {
 // ---- Drafts: kept in this browser's IndexedDB within a moment of every change (drafts.js).
 
 let saves = 0;
+// The drafts of the list by the key of their buttons: a damaged record's id may be anything.
+const listed = new Map();
 let saving = Promise.resolve();
 
+// The reader, afresh once a read has failed inside it (reader.js).
+async function soundReader() {
+  if (reader.broken) reader = await loadReader();
+  return reader;
+}
+
+// Says that the draft is saved only once the write has completed. The database writes in the order
+// the writes were asked for, so a later state is never overwritten by an earlier one.
 function storeDraft() {
   if (!draft) return saving;
-  const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text: reader.writeForm(draft.form), focus: draft.focus };
-  saving = putDraft(record).then(
+  const record = { id: draft.id, time: Date.now(), form: structuredClone(draft.form), focus: draft.focus };
+  saving = (async () => {
+    record.text = (await soundReader()).writeForm(record.form);
+    await putDraft(record);
+  })().then(
     () => {
+      showStorage();
       draftState.textContent = `下書きを保存しました（${new Date(record.time).toLocaleTimeString("ja-JP")}）。`;
       channel?.postMessage({ kind: "saved", id: record.id });
       document.documentElement.dataset.saves = String(++saves);
       return listDrafts();
     },
-    () => (draftState.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。"),
+    (error) => {
+      console.error(error);
+      draftState.textContent = "このブラウザに下書きを保存できません。ファイルに保存してください。";
+    },
   );
   return saving;
+}
+
+// Where the drafts go when this browser's IndexedDB cannot be used, said once it is known.
+function showStorage() {
+  const note = document.getElementById("storage-note");
+  const kept = draftsKeptIn();
+  note.textContent = kept === "IndexedDB" ? "" : kept === "localStorage"
+    ? "このブラウザの下書きの保存場所（IndexedDB）が使えないので、下書きはこのブラウザの予備の場所に保存します。ときどきファイルに保存してください。"
+    : "このブラウザには下書きを保存できないので、書いたものはこのページを閉じると消えます。ファイルに保存してください。";
+  note.hidden = note.textContent === "";
 }
 
 const saveSoon = () => later("save", SAVE_DELAY, storeDraft);
@@ -93,7 +120,7 @@ const channel = "BroadcastChannel" in window ? new BroadcastChannel("drill-edito
 
 function openDraft(id, form, focus = null) {
   if (draft) now("save", storeDraft);
-  draft = { id, form, focus };
+  draft = { id, form: { heading: [], ...form }, focus };
   undoStack = [];
   undoButton.disabled = true;
   document.getElementById("other-tab").hidden = true;
@@ -119,17 +146,23 @@ async function listDrafts() {
   const rows = document.getElementById("draft-rows");
   const drafts = await allDrafts();
   const focused = rows.contains(document.activeElement) ? document.activeElement.id : null;
+  listed.clear();
   rows.replaceChildren(
-    ...drafts.map((record) => {
+    ...drafts.map((record, index) => {
+      // A damaged record is listed with what is wrong with it, and can only be deleted.
+      const fault = draftFault(record);
+      const key = fault ? `damaged-${index}` : record.id;
+      listed.set(key, { id: record?.id, fault, title: typeof record?.form?.title === "string" ? record.form.title : "" });
       const row = document.createElement("tr");
       const title = document.createElement("td");
-      title.textContent = record.form.title || "（タイトルなし）";
-      if (record.id === draft?.id) title.append("（いま開いている下書き）");
+      title.textContent = fault ? `壊れた下書き（${fault}）` : record.form.title || "（タイトルなし）";
+      if (!fault && record.id === draft?.id) title.append("（いま開いている下書き）");
+      if (fault) row.className = "damaged-draft";
       const time = document.createElement("td");
-      time.textContent = timeText(record.time);
+      time.textContent = Number.isFinite(record?.time) ? timeText(record.time) : "（不明）";
       const actions = document.createElement("td");
-      const name = record.form.title || "タイトルなし";
-      for (const [caption, action] of [
+      const name = fault ? "壊れた下書き" : record.form.title || "タイトルなし";
+      for (const [caption, action] of fault ? [["削除", "delete"]] : [
         ["開く", "open"],
         ["名前を変える", "rename"],
         ["複製", "duplicate"],
@@ -138,8 +171,8 @@ async function listDrafts() {
         const button = document.createElement("button");
         button.type = "button";
         button.textContent = caption;
-        button.id = `draft-${record.id}-${action}`;
-        button.dataset.draft = record.id;
+        button.id = `draft-${key}-${action}`;
+        button.dataset.draft = key;
         button.dataset.action = action;
         button.setAttribute("aria-label", `下書き「${name}」を${caption}`);
         actions.append(button);
@@ -166,9 +199,24 @@ function ask(text, { rename = null } = {}) {
   });
 }
 
-async function draftAction(id, action) {
-  const record = id === draft.id ? { ...draft } : await getDraft(id);
-  if (!record) return;
+async function draftAction(key, action) {
+  const entry = listed.get(key);
+  if (!entry) return;
+  const { id } = entry;
+  if (entry.fault) {
+    if (action !== "delete") return;
+    if ((await ask(`壊れた下書き（${entry.fault}）を削除しますか？ 削除した下書きは戻せません。`)) === null) return;
+    await deleteDraft(id);
+    await listDrafts();
+    return;
+  }
+  const stored = id === draft.id ? { ...draft } : await getDraft(id);
+  // Changed by another tab into something this editor cannot open: listed as damaged from now.
+  const record = stored && (id === draft.id || !draftFault(stored)) ? stored : null;
+  if (!record) {
+    await listDrafts();
+    return;
+  }
   const name = record.form.title || "（タイトルなし）";
   if (action === "open") openDraft(id, record.form, record.focus);
   else if (action === "duplicate") startDraft(structuredClone({ ...record.form, title: `${record.form.title}（コピー）` }));
@@ -191,7 +239,7 @@ async function draftAction(id, action) {
     }
     await deleteDraft(id);
     if (!draft) {
-      const [other] = await allDrafts();
+      const [other] = (await allDrafts()).filter((stored) => !draftFault(stored));
       if (other) openDraft(other.id, other.form, other.focus);
       else startDraft(newForm());
     }
@@ -379,10 +427,12 @@ function edit(work) {
 }
 
 function changed({ checkNow = false } = {}) {
+  saveSoon();
+  // A reader being made afresh (openFile) checks the form again when it comes.
+  if (reader.broken) return;
   fileText.textContent = reader.writeForm(draft.form);
   // A link made before the change carries the chapter as it was: it goes until made again.
   if (shareSection.dataset.text !== undefined && shareSection.dataset.text !== fileText.textContent) hideShare();
-  saveSoon();
   if (checkNow) now("check", check);
   else later("check", CHECK_DELAY, check);
 }
@@ -493,6 +543,7 @@ function messageOf(action, e, b) {
 let checks = 0;
 
 function check() {
+  if (reader.broken) return;
   checked = reader.checkForm(draft.form);
   document.documentElement.dataset.checks = String(++checks);
   fileText.textContent = checked.text;
@@ -635,11 +686,28 @@ function dropPreview() {
 // ---- Files: opened into a new draft, saved as a download or into the file chosen before.
 
 // A file opened through the File System Access API comes with its handle: saving writes it again.
-async function openFile(file, handle = null) {
-  const bytes = new Uint8Array(await file.slice(0, reader.maxCourseFileBytes() + 1).arrayBuffer());
-  const reading = reader.readForm(bytes, file.name);
+async function openFile(file, handle = null, { folder = false } = {}) {
+  const refuse = (text) => showMessage({ text, title: "教材ファイルを開けません", icon: ERROR_ICON });
+  const unreadable = unreadableFile(file.name);
+  if (folder) return refuse(unreadable);
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, reader.maxCourseFileBytes() + 1).arrayBuffer());
+  } catch {
+    return refuse(unreadable);
+  }
+  let reading;
+  try {
+    reading = reader.readForm(bytes, file.name);
+  } catch (error) {
+    if (!(error instanceof ReadFailure)) throw error;
+    // The draft open goes on with a fresh reader: checked, shown and saved as before.
+    await soundReader();
+    if (draft) changed({ checkNow: true });
+    return refuse(error.message);
+  }
   if (reading.errors) {
-    await showMessage({ text: reading.errors, title: "教材ファイルを開けません", icon: ERROR_ICON });
+    await refuse(reading.errors);
     return;
   }
   startDraft(reading.form);
@@ -820,7 +888,8 @@ function wire() {
     event.preventDefault();
     if (document.querySelector("dialog[open]")) return;
     const [file] = event.dataTransfer.files;
-    if (file) await openFile(file);
+    const folder = event.dataTransfer.items?.[0]?.webkitGetAsEntry?.()?.isDirectory ?? false;
+    if (file) await openFile(file, null, { folder });
   });
   // A tab that is hidden, closed or killed a moment later keeps what was typed up to now.
   addEventListener("pagehide", () => now("save", storeDraft));
@@ -847,7 +916,9 @@ try {
 if (reader) {
   wire();
   navigator.storage?.persist?.().catch(() => {});
-  const [last] = await allDrafts().catch(() => []);
+  // The newest draft that can be opened; damaged ones stay in the list, saying what is wrong.
+  const [last] = (await allDrafts().catch(() => [])).filter((record) => !draftFault(record));
+  showStorage();
   if (last) openDraft(last.id, last.form, last.focus);
   else startDraft(newForm());
   document.documentElement.dataset.ready = "true";

@@ -11,7 +11,7 @@ import { ScreenHost } from "./host.js";
 import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
-import { loadReader } from "./reader.js";
+import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
 import { Sco } from "./scorm.js";
 import { measureText, showMessage } from "./toolkit.js";
 import { Results } from "./results.js";
@@ -109,19 +109,36 @@ async function reader() {
   }
 }
 
-async function openChapter(drill, file) {
+// Each file chosen or dropped counts, so that a link's chapter that arrives after it does not
+// take its place.
+let choices = 0;
+
+async function openChapter(drill, file, { folder = false } = {}) {
+  ++choices;
+  const refuse = (text) => showMessage({ text, title: CANNOT_OPEN, icon: ERROR_ICON });
+  if (folder) return refuse(unreadableFile(file.name));
   let read;
   try {
     read = await reader();
   } catch (error) {
-    await showMessage({ text: error.message, title: CANNOT_OPEN, icon: ERROR_ICON });
-    return;
+    return refuse(error.message);
   }
   // A byte more than the reader takes is enough for it to say that the file is too long.
-  const bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
-  const reading = read.readChapter(bytes, file.name, measureText);
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, read.maxCourseFileBytes() + 1).arrayBuffer());
+  } catch {
+    return refuse(unreadableFile(file.name));
+  }
+  let reading;
+  try {
+    reading = read.readChapter(bytes, file.name, measureText);
+  } catch (error) {
+    if (!(error instanceof ReadFailure)) throw error;
+    return refuse(error.message);
+  }
   if (reading.chapter) play(drill, reading.chapter);
-  else await showMessage({ text: reading.errors, title: CANNOT_OPEN, icon: ERROR_ICON });
+  else await refuse(reading.errors);
 }
 
 // The chapter editor's draft named by the page's address, read by the course file reader.
@@ -129,7 +146,8 @@ async function draftChapter() {
   const id = new URLSearchParams(location.search).get("draft");
   if (!id) return null;
   const record = await getDraft(id);
-  if (!record?.text) return null;
+  // A record of another editor's making may lack its text, or hold something else there.
+  if (typeof record?.text !== "string" || !record.text) return null;
   const reading = (await reader()).readChapter(new TextEncoder().encode(record.text), "", measureText);
   return reading.chapter ?? null;
 }
@@ -144,12 +162,19 @@ async function playLinked(drill) {
   }
   let linked = null;
   let reading = null;
+  const chosen = choices;
   try {
     const read = await reader();
     linked = await linkedChapter(location.href, read.maxCourseFileBytes());
     if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText);
   } catch (error) {
     linked = { fault: error.message };
+  }
+  // A file she chose while the link loaded stays: the link's chapter, or its fault, comes too late.
+  if (choices !== chosen) {
+    reading?.chapter?.delete();
+    document.documentElement.dataset.link = "too-late";
+    return null;
   }
   if (reading?.chapter) {
     play(drill, reading.chapter);
@@ -210,7 +235,8 @@ if (drill) {
     // While a message is open nothing else on the page is used, a dropped file neither.
     if (document.getElementById("message").open) return;
     const [file] = event.dataTransfer.files;
-    if (file) await openChapter(drill, file);
+    const folder = event.dataTransfer.items?.[0]?.webkitGetAsEntry?.()?.isDirectory ?? false;
+    if (file) await openChapter(drill, file, { folder });
   });
   // A link put into the address bar of this page changes only what follows "#": no reload.
   window.addEventListener("hashchange", async () => {

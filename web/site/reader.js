@@ -3,10 +3,31 @@
 // same time share the one load. The reader checks a file and gives its chapter's words, the
 // engine lays them out with the page's own text measure, and the chapter plays in the engine's
 // module as the built-in one does.
+//
+// A read that fails inside the module (its stack overflows, it aborts) may leave the module's
+// memory half changed: that instance is never used again. Its call throws a ReadFailure with the
+// sentence to show, and the next loadReader makes a fresh instance, so that the next file reads
+// as if the first had never been tried.
 
 import { loadEngine } from "./engine.js";
 
 const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
+export const READ_FAILED =
+  "この教材ファイルは入れ子が深すぎるなど、このドリルが読み切れない形をしているので、開けません（ほかのファイルはそのまま開けます）。";
+
+// What a chosen or dropped file that cannot be read at all says: a folder, or a file gone or
+// locked since it was chosen.
+export const unreadableFile = (name) =>
+  `「${name}」は中身を読めないので、開けません（フォルダーではなく、教材ファイルを一つ選んでください）。`;
+
+// What a read that failed inside the module throws: its message is the sentence for the learner
+// or the teacher, the engine's own in its cause.
+export class ReadFailure extends Error {
+  constructor(cause) {
+    super(READ_FAILED, { cause });
+    this.name = "ReadFailure";
+  }
+}
 
 let loading = null;
 let failures = 0;
@@ -19,33 +40,53 @@ async function load() {
     loadEngine(),
     import(address).then(({ default: createReader }) => createReader()),
   ]);
+  const made = loading;
+  let broken = null;
+  // Every call into the module: one that throws retires this instance for good.
+  const guarded = (work) => (...args) => {
+    if (broken) throw new ReadFailure(broken);
+    try {
+      return work(...args);
+    } catch (error) {
+      broken = error;
+      console.error(error);
+      if (loading === made) loading = null;
+      // The fresh instance is on its way while the sentence is read.
+      loadReader().catch(() => {});
+      throw new ReadFailure(error);
+    }
+  };
   return {
     // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
     // by box are those she picked where the rule could not tell ("" elsewhere).
-    proposeBoxes: (line, roles = []) => reader.proposeBoxes(line, roles),
+    proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(line, roles)),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
-    // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: every fault,
-    // one a line.
-    readChapter(bytes, fileName, measure) {
+    // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
+    // faults, one a line, and how many more it has.
+    readChapter: guarded((bytes, fileName, measure) => {
       const checked = reader.checkChapter(bytes, fileName);
       return checked.errors
         ? { errors: checked.errors }
         : { chapter: drill.layOutChapter(checked.text, measure, checked.id) };
-    },
+    }),
     // Reads a practice chapter and lays it out, so that a file chosen next is read by compiled
     // code; the learner is still choosing meanwhile.
-    prepare(measure) {
+    prepare: guarded((measure) => {
       drill.layOutChapter(reader.practiceChapter().text, measure, "").delete();
-    },
+    }),
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
-    readForm: (bytes, fileName) => reader.readForm(bytes, fileName),
-    writeForm: (form) => reader.writeForm(form),
-    checkForm: (form) => reader.checkForm(form),
+    readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
+    writeForm: guarded((form) => reader.writeForm(form)),
+    checkForm: guarded((form) => reader.checkForm(form)),
     // A pasted result line read back: {line} or {error} (the README's result line).
-    readResultLine: (text) => reader.readResultLine(text),
+    readResultLine: guarded((text) => reader.readResultLine(text)),
     // The class table's: every line of a pasted text that bears the marker, each as
     // readResultLine gives it, with its number `at` and its `text`.
-    readResultLines: (text) => reader.readResultLines(text),
+    readResultLines: guarded((text) => reader.readResultLines(text)),
+    // Whether a call has failed inside this instance: loadReader gives a fresh one.
+    get broken() {
+      return broken !== null;
+    },
   };
 }
 
