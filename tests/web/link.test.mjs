@@ -302,7 +302,7 @@ test('a ?chapter= to another site or out of the site is refused before any reque
         assert.equal(message.text.match(/。/gu).length, 1, message.text);
         assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, written);
         assert.deepEqual(outside, [], written);
-        const asked = requested.filter((name) => !/\.(m?js|wasm|css|svg|png|jpg|html|webmanifest)$/.test(name) && name !== '/');
+        const asked = requested.filter((name) => !/\.(m?js|wasm|css|svg|png|jpg|html|webmanifest|xsd)$/.test(name) && name !== '/');
         assert.deepEqual(asked, written.startsWith('chapters/none') ? ['/chapters/none.drill.toml'] : [], written);
     }
 });
