@@ -269,7 +269,9 @@ int fittingWidth(std::string_view utf8, double pointSize)
 
 int messageLineWidth(std::string_view text, const TextMeasure& measure)
 {
-    return kLeft + measure(text, kPointSize) + kRightMargin;
+    // In whole steps, so that two front ends that measure a twip apart make the same window.
+    const int width = measure(text, kPointSize);
+    return kLeft + (width + kWidthStep - 1) / kWidthStep * kWidthStep + kRightMargin;
 }
 
 int titleWidth(std::string_view title, const TextMeasure& measure)
