@@ -343,8 +343,12 @@ choices = ["${markup.answer}", "${markup.choice}"]
 hint = "${markup.hint}"
 `;
 // What shows a text in the front window, and that it holds the text alone.
+// A text in a language of its own is one span that says so (lang), itself holding text alone.
 const labelsShowing = (page, text) => page.$$eval('.window .label', (labels, t) =>
-    labels.filter((l) => l.textContent.includes(t)).map((l) => ({ text: l.textContent, elements: l.children.length })), text);
+    labels.filter((l) => l.textContent.includes(t)).map((l) => ({
+        text: l.textContent,
+        elements: [...l.children].filter((c) => !(c.tagName === 'SPAN' && c.lang && c.children.length === 0)).length,
+    })), text);
 const dropCourse = (page, text) => page.evaluate((source) => {
     const data = new DataTransfer();
     data.items.add(new File([source], 'markup.drill.toml'));
