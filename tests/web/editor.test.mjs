@@ -1005,6 +1005,17 @@ const slips = [
     { what: 'a choice too long for the window', field: 'f-e0-b3-choices', type: `${'W'.repeat(50)}\n.`, holds: `${'W'.repeat(50)}\n.`, note: 'ウィンドウの幅の約 ' },
 ];
 
+test('half of a surrogate pair typed alone is written as the replacement character, the letter after it kept', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    await page.$eval('#f-title', (e) => {
+        e.value = 'a\uD83Db';
+        e.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.waitForFunction(() => document.getElementById('file-text').textContent.includes('a\uFFFDb'));
+    await page.close();
+});
+
 test('the small slips: a note at the field, blank lines and spaces at the ends gone, full-width mended in one tap', async () => {
     const page = await site.newPage();
     await openEditor(page);

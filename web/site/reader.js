@@ -32,6 +32,19 @@ export class ReadFailure extends Error {
 let loading = null;
 let failures = 0;
 
+// The module reads text as UTF-8, and a half of a surrogate pair on its own (an input method can
+// leave one) would be taken with the letter after it as one character: each becomes U+FFFD, the
+// replacement character, before it goes in.
+const HALF_PAIRS = /([\uD800-\uDBFF][\uDC00-\uDFFF])|[\uD800-\uDFFF]/g;
+export const wellFormed = (value) =>
+  typeof value === "string"
+    ? value.replace(HALF_PAIRS, (pair, whole) => whole ?? "\uFFFD")
+    : Array.isArray(value)
+      ? value.map(wellFormed)
+      : value && typeof value === "object" && !ArrayBuffer.isView(value)
+        ? Object.fromEntries(Object.entries(value).map(([key, part]) => [key, wellFormed(part)]))
+        : value;
+
 async function load() {
   // Some browsers keep a module that failed to load as failed under its address: another try
   // asks under another (the service worker and the server ignore the query).
@@ -59,7 +72,7 @@ async function load() {
   return {
     // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
     // by box are those she picked where the rule could not tell ("" elsewhere).
-    proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(line, roles)),
+    proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(wellFormed(line), wellFormed(roles))),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
     // faults, one a line, and how many more it has.
@@ -76,8 +89,8 @@ async function load() {
     }),
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
     readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
-    writeForm: guarded((form) => reader.writeForm(form)),
-    checkForm: guarded((form) => reader.checkForm(form)),
+    writeForm: guarded((form) => reader.writeForm(wellFormed(form))),
+    checkForm: guarded((form) => reader.checkForm(wellFormed(form))),
     faultKinds: guarded(() => reader.faultKinds()),
     // A pasted result line read back: {line} or {error} (the README's result line).
     readResultLine: guarded((text) => reader.readResultLine(text)),
