@@ -43,11 +43,11 @@ std::string_view ExerciseState::chosenText(const Box& box) const
     return choice ? box.candidates[*choice] : std::string_view{};
 }
 
-CheckResult ExerciseState::check(const Box& box) const
+CheckResult ExerciseState::check(const Box& box, std::optional<Milliseconds> now) const
 {
     const CheckResult result = judge(box);
     if (m_record)
-        m_record->checked(m_exercise->indexOf(box), result.verdict);
+        m_record->checked(m_exercise->indexOf(box), result.verdict, chosenText(box), now);
     return result;
 }
 

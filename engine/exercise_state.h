@@ -3,6 +3,7 @@
 #include "exercise.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace drill {
 
 class ExerciseRecord;
+
+// Milliseconds on any clock the front end keeps (the desktop's and the page's since 1970).
+using Milliseconds = std::int64_t;
 
 enum class CheckVerdict { Correct, Wrong, NothingChosen };
 
@@ -44,7 +48,8 @@ public:
     std::string_view chosenText(const Box& box) const;
 
     // Judges the box's chosen text against its expected phrase; changes nothing on the screen.
-    CheckResult check(const Box& box) const;
+    // `now`, on the clock of the record's windows, lets the record time the box's first answer.
+    CheckResult check(const Box& box, std::optional<Milliseconds> now = std::nullopt) const;
 
     void showHint(const Box& box);
     void showModelAnswer();

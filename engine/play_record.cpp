@@ -25,7 +25,8 @@ int ExerciseRecord::hintsShown() const
     return static_cast<int>(std::count_if(m_boxes.begin(), m_boxes.end(), [](const BoxRecord& box) { return box.hintShown; }));
 }
 
-void ExerciseRecord::checked(std::size_t index, CheckVerdict verdict)
+void ExerciseRecord::checked(std::size_t index, CheckVerdict verdict, std::string_view chosen,
+    std::optional<Milliseconds> now)
 {
     BoxRecord& box = m_boxes.at(index);
     if (!box.firstVerdict)
@@ -37,6 +38,9 @@ void ExerciseRecord::checked(std::size_t index, CheckVerdict verdict)
     if (!box.judged && verdict != CheckVerdict::NothingChosen) {
         box.judged = true;
         box.rightFirstTime = verdict == CheckVerdict::Correct && !box.hintShown && !m_modelAnswerShown;
+        box.firstAnswer = chosen;
+        if (now && m_openedAt)
+            box.firstAnswerLatency = std::max<Milliseconds>(0, *now - *m_openedAt);
     }
 }
 

@@ -13,12 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drill {
-
-// Milliseconds on any clock the front end keeps (the desktop's and the page's since 1970).
-using Milliseconds = std::int64_t;
 
 struct BoxRecord {
     BoxRole role = BoxRole::S;
@@ -33,6 +31,10 @@ struct BoxRecord {
     // exercise's model answer had been shown before that check. Decided at that check, for good.
     bool rightFirstTime = false;
     bool judged = false; // a check with a choice has happened
+    // The phrase chosen at that check, and the time from the opening of the exercise's window
+    // (on that visit) to it; none when the check came without the time.
+    std::string firstAnswer;
+    std::optional<Milliseconds> firstAnswerLatency;
 };
 
 class ExerciseRecord {
@@ -52,7 +54,8 @@ public:
     int hintsShown() const;
 
     // What an exercise state reports; boxes by their index in reading order.
-    void checked(std::size_t box, CheckVerdict verdict);
+    void checked(std::size_t box, CheckVerdict verdict, std::string_view chosen = {},
+        std::optional<Milliseconds> now = std::nullopt);
     void hintShown(std::size_t box);
     void modelAnswerShown();
 

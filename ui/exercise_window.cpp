@@ -3,6 +3,8 @@
 #include "engine/accessible_text.h"
 #include "message_box.h"
 
+#include <QDateTime>
+
 namespace ui {
 
 ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
@@ -82,7 +84,8 @@ void ExerciseWindow::choose(const drill::Box& box, int position)
 
 void ExerciseWindow::check(const drill::Box& box)
 {
-    const drill::CheckFeedback feedback = m_state.check(box).feedback;
+    // The time on the clock the program reports its windows with, for the record of the play.
+    const drill::CheckFeedback feedback = m_state.check(box, QDateTime::currentMSecsSinceEpoch()).feedback;
     showMessage(this, text(feedback.text), text(feedback.title), feedback.icon);
 }
 

@@ -360,10 +360,13 @@ public:
             m_state.choose(boxAt(box), static_cast<std::size_t>(position));
     }
     std::string chosenText(int box) const { return std::string(m_state.chosenText(boxAt(box))); }
-    val check(int box) const
+    // With the time (Date.now(), as the windows are reported), the record times the box's first answer.
+    val check(int box) const { return checkAt(box, std::nullopt); }
+    val checkNow(int box, double now) const { return checkAt(box, static_cast<drill::Milliseconds>(now)); }
+    val checkAt(int box, std::optional<drill::Milliseconds> now) const
     {
         static constexpr std::array<std::string_view, 3> kVerdicts = {"Correct", "Wrong", "NothingChosen"};
-        const drill::CheckResult result = m_state.check(boxAt(box));
+        const drill::CheckResult result = m_state.check(boxAt(box), now);
         val object = val::object();
         object.set("verdict", str(kVerdicts.at(static_cast<std::size_t>(result.verdict))));
         object.set("text", str(result.feedback.text));
@@ -469,6 +472,7 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("choose", &Session::choose)
         .function("chosenText", &Session::chosenText)
         .function("check", &Session::check)
+        .function("check", &Session::checkNow)
         .function("showHint", &Session::showHint)
         .function("showModelAnswer", &Session::showModelAnswer)
         .function("messageLineText", &Session::messageLineText);

@@ -26,6 +26,8 @@ val boxValue(const BoxRecord& box)
     object.set("checks", box.checks);
     object.set("hintShown", box.hintShown);
     object.set("answerShownBeforeRight", box.answerShownBeforeRight);
+    object.set("firstAnswer", str(box.firstAnswer));
+    object.set("firstAnswerLatency", optionalTime(box.firstAnswerLatency));
     return object;
 }
 

@@ -11,8 +11,9 @@ namespace drill::web {
 
 // {right, boxCount, finished, start, end, timeTaken, exercises: [{number, caption, right, boxCount,
 // time, reachedNext, modelAnswerShown, hintsShown, boxes: [{role, rightFirstTime, firstVerdict,
-// checks, hintShown, answerShownBeforeRight}]}]}; times in milliseconds, start and end null
-// before the play has them, firstVerdict "Correct", "Wrong", "NothingChosen" or null.
+// checks, hintShown, answerShownBeforeRight, firstAnswer, firstAnswerLatency}]}]}; times in
+// milliseconds, start and end null before the play has them, firstAnswerLatency null without a
+// timed first answer, firstVerdict "Correct", "Wrong", "NothingChosen" or null.
 emscripten::val recordValue(const PlayRecord& record);
 
 // {year, month, day, hour, minute} → LocalTime.

@@ -40,7 +40,7 @@ public:
                 // "2=1" chooses the entry at position 1.
                 const Box& box = m_state.value().exercise().boxAt(static_cast<std::size_t>(step[0] - '1'));
                 if (step[1] == '?')
-                    (void)m_state.value().check(box);
+                    (void)m_state.value().check(box, m_now);
                 else if (step[1] == 'h')
                     m_state.value().showHint(box);
                 else
@@ -85,7 +85,25 @@ struct PlayCase {
     const char* script;
     int right;
     const char* summary;
+    // Each box's first answer and its time from its window's opening ("V=is@2000"), or "V=-";
+    // an exercise a line. Not given for every row.
+    const char* firstAnswers = nullptr;
 };
+
+std::string firstAnswersOf(const PlayRecord& record)
+{
+    std::string text;
+    for (const ExerciseRecord& exercise : record.exercises()) {
+        for (const BoxRecord& box : exercise.boxes()) {
+            text += (text.empty() || text.back() == '\n' ? "" : " ") + std::string(roleCaption(box.role)) + "=";
+            text += box.judged ? box.firstAnswer : "-";
+            if (box.firstAnswerLatency)
+                text += "@" + std::to_string(*box.firstAnswerLatency);
+        }
+        text += "\n";
+    }
+    return text;
+}
 
 class Plays : public testing::TestWithParam<PlayCase> { };
 
@@ -95,17 +113,23 @@ TEST_P(Plays, RecordAndScore)
     EXPECT_EQ(play.record().summary(), GetParam().summary);
     EXPECT_EQ(play.record().right(), GetParam().right);
     EXPECT_EQ(play.record().boxCount(), 5);
+    if (GetParam().firstAnswers) {
+        EXPECT_EQ(firstAnswersOf(play.record()), GetParam().firstAnswers);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayRecord, Plays,
     testing::Values(
         PlayCase {"AllRightAtOnce", kAllRight, 5,
-            "5/5 finished\n1 next: V=C1○ S=C1○ S=C1○ P=C1○\n2 next: S=C1○\n"},
+            "5/5 finished\n1 next: V=C1○ S=C1○ S=C1○ P=C1○\n2 next: S=C1○\n",
+            "V=is not@2000 S=he@4000 S=He@6000 P=.@8000\nS=He@2000\n"},
         // Either entry of a duplicate phrase is right; checking again after right adds no check.
         PlayCase {"WrongThenRight", "start 1=1 1? 1=3 1? 1? 2=0 2? 2? 2=1 2? 4=1 4? next 1=1 1? 1=0 1? next", 0 + 1,
-            "1/5 finished\n1 next: V=W2× S=W3× S=-0× P=C1○\n2 next: S=W2×\n"},
+            "1/5 finished\n1 next: V=W2× S=W3× S=-0× P=C1○\n2 next: S=W2×\n",
+            "V=is@2000 S=He@7000 S=- P=.@12000\nS=he@2000\n"},
         PlayCase {"NothingChosenThenRight", "start 1? 1=0 1? 2? 2? 2=0 2? next 1? 1=0 1? next", 2,
-            "2/5 finished\n1 next: V=N2○ S=N3× S=-0× P=-0×\n2 next: S=N2○\n"},
+            "2/5 finished\n1 next: V=N2○ S=N3× S=-0× P=-0×\n2 next: S=N2○\n",
+            "V=is not@3000 S=He@7000 S=- P=-\nS=He@3000\n"},
         // A hint spoils its own box only, and only before the box's first check with a choice.
         PlayCase {"HintFirst", "start 1h 1=0 1? 2=1 2? 2h 3? 3h 3=0 3? next next", 1,
             "1/5 finished\n1 next: V=C1h× S=C1h○ S=N2h× P=-0×\n2 next: S=-0×\n"},
@@ -113,10 +137,11 @@ INSTANTIATE_TEST_SUITE_P(PlayRecord, Plays,
         PlayCase {"ModelAnswerFirst", "start 1=1 1? 2=1 2? answer 1=0 1? 3=0 3? 4=1 4? next 1=0 1? next", 2,
             "2/5 finished\n1 next answer: V=W2a× S=C1○ S=C1a× P=C1a×\n2 next: S=C1○\n"},
         // Coming again to an exercise opens it fresh and keeps what was recorded: a hint shown on
-        // an earlier visit still counts.
+        // an earlier visit still counts; a first answer is timed from the visit's opening.
         PlayCase {"BackAndForth",
             "start 1=1 1? next 1=0 1? back 1=0 1? 2h back start 2=1 2? 3=0 3? 4=1 4? next next", 3,
-            "3/5 finished\n1 next: V=W2× S=C1h× S=C1○ P=C1○\n2 next: S=C1○\n"},
+            "3/5 finished\n1 next: V=W2× S=C1h× S=C1○ P=C1○\n2 next: S=C1○\n",
+            "V=is@2000 S=he@2000 S=He@4000 P=.@6000\nS=He@2000\n"},
         // Leaving with the close box: what was done is kept, and the play did not finish.
         PlayCase {"LeftEarly", "start 1=0 1? next quit", 1,
             "1/5\n1 next: V=C1○ S=-0× S=-0× P=-0×\n2: S=-0×\n"}),

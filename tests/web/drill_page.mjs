@@ -166,7 +166,7 @@ export function plannedAnswers(drill, chapter, numbers) {
                 if (verdict === 'Wrong' && wrong < 0) wrong = at;
             });
             state.delete();
-            return { list: box.listName, button: box.buttonName, hint: box.hintName, role: box.role, right, wrong, rightText: box.candidates[right] };
+            return { list: box.listName, button: box.buttonName, hint: box.hintName, role: box.role, right, wrong, rightText: box.candidates[right], wrongText: box.candidates[wrong] };
         })];
     }));
 }

@@ -76,8 +76,11 @@ test('a learner who left in exercise 7 comes back to exercise 7 with her record,
 // Plays exercises `from` to `to` of the built-in chapter in the platform's frame (from its start
 // screen when `from` is 1), every box checked with its right entry (an engine module loaded in
 // the platform's page, apart from the frame's, says which), a wrong entry checked first where
-// `wrongAt` says ({exercise: box index}); 次へ from each (drill_page.mjs's playPlanted). Gives
-// each box's interaction id, its right entry and whether a mistake was planted in it.
+// `wrongAt` says ({exercise: box index}); 次へ from each (drill_page.mjs's playPlanted). The
+// frame's clock moves a second each time it is read, so that the n-th check in an exercise comes
+// n + 1 seconds after its window opened (the window before it closes on the way). Gives each
+// box's interaction id, its first answer, whether a mistake was planted in it, and its latency in
+// seconds when its exercise opened on that clock.
 function playWithMistakes(page, wrongAt, from = 1, to = 12) {
     const numbers = Array.from({ length: to - from + 1 }, (_, i) => from + i);
     const mistakes = Object.fromEntries(Object.entries(wrongAt).map(([n, box]) => [n, { box, kind: 'wrong' }]));
@@ -85,10 +88,16 @@ function playWithMistakes(page, wrongAt, from = 1, to = 12) {
         const drill = await (await import('./drill/drill.mjs')).default();
         const answers = planned(drill, drill.builtInChapter(), list);
         const frame = document.getElementById('sco').contentDocument;
+        let now = frame.defaultView.Date.now();
+        frame.defaultView.Date.now = () => (now += 1000);
         if (list[0] === 1) frame.getElementById('Command1').click();
         await play(frame, list, answers, planted);
-        return list.flatMap((n) => answers[n].map((box, b) =>
-            ({ id: `ex${n}-box${b + 1}-${box.role}`, response: box.rightText, wrong: planted[n]?.box === b })));
+        return list.flatMap((n) => answers[n].map((box, b) => {
+            const wrong = planted[n]?.box === b;
+            const checksBefore = b + (planted[n] && planted[n].box < b ? 1 : 0);
+            return { id: `ex${n}-box${b + 1}-${box.role}`, response: wrong ? box.wrongText : box.rightText, wrong,
+                latency: n === 1 || n !== list[0] ? checksBefore + 2 : null };
+        }));
     };
     return page.evaluate(`(${inPlatform})(${JSON.stringify({ numbers, mistakes })}, ${plannedAnswers}, ${playPlanted})`);
 }
@@ -115,7 +124,12 @@ test('a play with planted mistakes leaves its status, score, time and interactio
         const interactions = Object.values(cmi.interactions.childArray ?? cmi.interactions);
         assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result]),
             played.map(({ id, response, wrong }) => [id, 'choice', response, wrong ? 'wrong' : 'correct']));
-        assert.deepEqual(interactions.filter((i) => !/^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/.test(i.latency)).map((i) => [i.id, i.latency]), []);
+        // The run-time keeps a timespan in its own form (HH:MM:SS).
+        const seconds = (timespan) => {
+            const [, h, m, s] = /^(\d{2,4}):([0-5]\d):([0-5]\d(?:\.\d{1,2})?)$/.exec(timespan) ?? [];
+            return h === undefined ? timespan : 3600 * h + 60 * m + Number(s);
+        };
+        assert.deepEqual(interactions.map((i) => [i.id, seconds(i.latency)]), played.map(({ id, latency }) => [id, latency]));
         await page.close();
     }
 });

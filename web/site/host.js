@@ -40,11 +40,6 @@ export class ScreenHost {
     for (let n = 1; n < number; ++n) this.carryOut(this.flow.navigate(this.drill.exerciseScreen(n, this.chapter.exerciseCount()), "Next"));
   }
 
-  // The text chosen in each box of an open exercise's window, in reading order, as its state has it.
-  answersOf(id) {
-    return this.windows.get(id)?.answers?.() ?? [];
-  }
-
   navigate(from, trigger) {
     this.onNavigate(from, trigger);
     this.carryOut(this.flow.navigate(from, trigger));

@@ -65,7 +65,6 @@ function report(drill, played, record, from, trigger) {
   const number = drill.exerciseNumber(from);
   if (number === 0 || (trigger !== "Next" && trigger !== "Back")) return;
   const count = played.exerciseCount();
-  const answers = trigger === "Next" ? host.answersOf(from) : [];
   // After the move, when the exercise's window has closed and its time is in the record.
   queueMicrotask(() => {
     const exercises = record.result().exercises;
@@ -73,7 +72,7 @@ function report(drill, played, record, from, trigger) {
       const exercise = exercises[number - 1];
       done.set(number, exercise.boxes.map((box) => (box.rightFirstTime ? "1" : "0")).join(""));
       exercise.boxes.forEach((box, b) =>
-        sco.interaction({ id: `ex${number}-box${b + 1}-${box.role}`, response: answers[b] ?? "", correct: box.rightFirstTime, latencyMs: exercise.time }));
+        sco.interaction({ id: `ex${number}-box${b + 1}-${box.role}`, response: box.firstAnswer, correct: box.rightFirstTime, latencyMs: box.firstAnswerLatency }));
     }
     const now = trigger === "Next" ? number + 1 : number - 1;
     if (now > count) {

@@ -126,9 +126,9 @@ export class Sco {
     ++this.interactionCount;
     const fields = [
       ["type", "choice"],
-      ["student_response", response],
+      ["student_response", response || null],
       ["result", correct ? "correct" : "wrong"],
-      ["latency", latencyMs === undefined ? null : timespan(latencyMs)],
+      ["latency", latencyMs == null ? null : timespan(latencyMs)],
     ];
     for (const [field, value] of fields) if (value !== null && this.interactionFields.has(field)) this.set(`${at}.${field}`, value);
   }

@@ -45,7 +45,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
         state.choose(box.index, position),
       );
       const role = screen.addButton({ name: box.buttonName, caption: box.role, ...box.button }, () =>
-        showMessage(state.check(box.index)),
+        showMessage(state.check(box.index, Date.now())),
       );
       const hint = screen.addButton({ name: box.hintName, caption: box.hintCaption, ...box.hintButton }, () => {
         state.showHint(box.index);
@@ -72,8 +72,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
     describe(button, design.caption, design.description);
     if (design.isDefault) screen.setDefaultButton(button);
   }
-  const answers = () => exercise.rows.flatMap((row) => row.boxes).map((box) => state.chosenText(box.index));
-  return { screen, dispose: () => state.delete(), answers };
+  return { screen, dispose: () => state.delete() };
 }
 
 export function designedScreen(drill, chapter, id, navigate) {
