@@ -3,7 +3,7 @@
 // pasted stays in this browser only when the teacher keeps it.
 
 import { classTables, csvText, scoreText, tableCells } from "./class_results.js";
-import { loadReader } from "./reader.js";
+import { loadReader, showLoadFailure } from "./reader.js";
 
 const KEPT = "be-verb-drill class results";
 
@@ -137,10 +137,7 @@ function forget() {
 try {
   reader = await loadReader();
 } catch (error) {
-  const shown = document.getElementById("load-error");
-  shown.textContent = error.message;
-  shown.hidden = false;
-  document.documentElement.dataset.ready = "failed";
+  showLoadFailure(error);
 }
 if (reader) {
   document.getElementById("read").addEventListener("click", show);

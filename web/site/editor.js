@@ -8,7 +8,7 @@ import { allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } 
 import { loadEngine } from "./engine.js";
 import { faultWords } from "./fault_words.js";
 import { keepOffline } from "./offline.js";
-import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
+import { ReadFailure, loadReader, showLoadFailure, unreadableFile } from "./reader.js";
 import { buildScreen } from "./screens.js";
 import { scormPackage } from "./scorm_package.js";
 import { measureText, showMessage } from "./toolkit.js";
@@ -1174,10 +1174,7 @@ keepOffline();
 try {
   [engine, reader] = await Promise.all([loadEngine(), loadReader()]);
 } catch (error) {
-  const shown = document.getElementById("load-error");
-  shown.textContent = error.message;
-  shown.hidden = false;
-  document.documentElement.dataset.ready = "failed";
+  showLoadFailure(error);
 }
 if (reader) {
   wire();

@@ -29,6 +29,15 @@ export class ReadFailure extends Error {
   }
 }
 
+// What the editor's and the class's pages show when their modules could not be loaded: the
+// sentence in the page's own alert line, and the page marked as failed for what waits on it.
+export function showLoadFailure(error) {
+  const shown = document.getElementById("load-error");
+  shown.textContent = error.message;
+  shown.hidden = false;
+  document.documentElement.dataset.ready = "failed";
+}
+
 let loading = null;
 let failures = 0;
 
