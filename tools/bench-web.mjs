@@ -18,7 +18,12 @@
 //                 on the main thread (style, layout, paint) is done;
 //   long use      the JavaScript heap and the WebAssembly memory after BENCH_WEB_TRIPS round trips
 //                 (default 1000) through all fifteen screens, minus after 100, after a collection;
-//   weight        each part of the site compressed (tools/site-weight.mjs).
+//   weight        each part of the site compressed (tools/site-weight.mjs);
+//   editor        the chapter editor with the limit chapter (50 exercises of 12 boxes, 36 choices
+//                 each): a file chosen until its form, faults and preview are painted, and typing
+//                 in it, a keystroke every BENCH_WEB_KEY_MS (default 600), the longest task on the
+//                 page's main thread meanwhile (median of BENCH_WEB_EDITOR_RUNS, default 10).
+// BENCH_WEB_ONLY=editor measures the editor alone.
 import { spawnSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -261,9 +266,112 @@ async function longUse(site) {
     return { at100, atEnd };
 }
 
+// The largest chapter a course file may have: fifty exercises of twelve boxes in two rows, each
+// box with 36 short choices (about 320 KB).
+function limitChapter() {
+    const roles = ['S', 'V', 'C', 'M', 'P', 'CJ'];
+    const lines = ['title = "限度いっぱいの章"', 'chart = ["I am / You are / He is / She is / We are / They are"]', ''];
+    for (let e = 0; e < 50; ++e) {
+        lines.push('[[exercise]]', `prompt = "${e + 1}．限度いっぱいの練習問題です。"`, '');
+        for (let b = 0; b < 12; ++b) {
+            const letter = (n) => String.fromCharCode(97 + n);
+            const choices = Array.from({ length: 36 }, (_, c) => `wd${letter(c % 26)}${letter(b)}x${c}`);
+            lines.push('[[exercise.box]]', `role = "${roles[b % roles.length]}"`, `answer = "${choices[(e + b) % 36]}"`,
+                `choices = [${choices.map((c) => `"${c}"`).join(', ')}]`, `hint = "${e + 1} 問目のボックス ${b + 1} のヒントです。語句を一つ選びます。"`);
+            if (b >= 6) lines.push('row = 2');
+            lines.push('');
+        }
+    }
+    return lines.join('\n');
+}
+
+const editorRuns = Number(process.env.BENCH_WEB_EDITOR_RUNS ?? 10);
+const keyMs = Number(process.env.BENCH_WEB_KEY_MS ?? 600);
+const KEYS_TYPED = 8;
+
+// The editor of the site at `address` in a fresh page: the limit chapter chosen (from the input's
+// change event until the frame that shows its form, its checked file and its preview has been
+// rendered), then KEYS_TYPED keystrokes in a hint halfway down, a key every keyMs, until the last
+// check has been shown; every task of the main thread over 50 ms meanwhile (Chromium's long tasks).
+async function editorTimes(site, address, file) {
+    const page = await site.newPage({ intercept: false });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(() => {
+        globalThis.longTasks = [];
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) globalThis.longTasks.push({ start: entry.startTime, ms: entry.duration });
+        }).observe({ type: 'longtask', buffered: true });
+    });
+    await page.goto(new URL('editor.html', address).href);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const opened = page.evaluate(() => new Promise((resolve) => {
+        document.getElementById('open-file').addEventListener('change', (event) => {
+            const chosen = event.timeStamp;
+            const shown = () => document.getElementById('status').textContent.includes('を開きました')
+                && document.getElementById('f-e49-b11-hint') && document.getElementById('file-text').textContent.includes('限度いっぱいの章')
+                && document.getElementById('preview-desk').dataset.exercise && document.getElementById('preview-note').textContent === '';
+            const frame = () => {
+                if (!shown()) return requestAnimationFrame(frame);
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => resolve({ ms: performance.now() - chosen, from: chosen });
+                channel.port2.postMessage(0);
+            };
+            requestAnimationFrame(frame);
+        }, { capture: true, once: true });
+    }));
+    await (await page.$('#open-file')).uploadFile(file);
+    const open = await opened;
+    const openTasks = await page.evaluate((from) => globalThis.longTasks.filter((t) => t.start >= from).map((t) => t.ms), open.from);
+    const field = '#f-e24-b5-hint';
+    await page.focus(field);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
+    const typingFrom = await page.evaluate(() => performance.now());
+    for (let key = 0; key < KEYS_TYPED; ++key) {
+        await page.keyboard.type('abcdefghij'[key % 10]);
+        await new Promise((wait) => setTimeout(wait, keyMs));
+    }
+    // The last check shown: the file's text has every key typed.
+    await page.waitForFunction((typed) => document.getElementById('file-text').textContent.includes(typed), {}, `語句を一つ選びます。${'abcdefghij'.slice(0, KEYS_TYPED)}`);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 1000)));
+    const typingTasks = await page.evaluate((from) => globalThis.longTasks.filter((t) => t.start >= from).map((t) => t.ms), typingFrom);
+    await page.close();
+    return { open: open.ms, openTasks, typingTasks };
+}
+
+async function editorFigures(site, drills) {
+    const file = path.join(await mkdtemp(path.join(tmpdir(), 'drill-limit-')), 'limit.drill.toml');
+    await writeFile(file, limitChapter());
+    const all = drills.map((d) => ({ ...d, open: [], openLongest: [], longest: [], long: [] }));
+    for (let run = 0; run < editorRuns; ++run) {
+        for (const into of all) {
+            const { open, openTasks, typingTasks } = await editorTimes(site, into.url, file);
+            into.open.push(open);
+            into.openLongest.push(Math.max(0, ...openTasks));
+            into.longest.push(Math.max(0, ...typingTasks));
+            into.long.push(typingTasks.length);
+        }
+    }
+    await rm(path.dirname(file), { recursive: true, force: true });
+    const rows = all.flatMap((d) => {
+        const of = d.name === 'drill' ? '' : ` — ${before}`;
+        return [
+            `| editor, limit chapter: chosen to its form, faults and preview painted (median of ${editorRuns})${of} | ${ms(median(d.open))} | | | < 1000 ms |`,
+            `| editor, limit chapter: longest task while it opens (median of ${editorRuns})${of} | ${ms(median(d.openLongest))} | | | |`,
+            `| editor, limit chapter: longest task while typing, ${KEYS_TYPED} keys ${keyMs} ms apart (median of ${editorRuns}; worst ${ms(Math.max(...d.longest))})${of} | ${ms(median(d.longest))} | | | ≤ 50 ms |`,
+            `| editor, limit chapter: tasks over 50 ms while typing (median of ${editorRuns})${of} | ${median(d.long)} | | | 0 |`,
+        ];
+    });
+    return rows;
+}
+
 const folder = await benchFolder();
 const site = await openSite({ folder });
 try {
+    if (process.env.BENCH_WEB_ONLY === 'editor') {
+        const sites = [{ name: 'drill', url: site.url }, ...(before ? [{ name: 'before', url: new URL('before/', site.url).href }] : [])];
+        console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...await editorFigures(site, sites)].join('\n'));
+        process.exit(0);
+    }
     const label = new URL('bench-label.html', site.url).href;
     const filePage = new URL('bench-file.html', site.url).href;
     const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];

@@ -31,6 +31,8 @@ const KEYS = {
   colour: { label: "色", prop: "colour" },
 };
 const SAVE_DELAY = 300;
+// Boxes beyond which those out of view are left unrendered (editor.css).
+const LONG_CHAPTER = 100;
 const CHECK_DELAY = 400;
 
 const formElement = document.getElementById("chapter-form");
@@ -359,6 +361,8 @@ function select(options, value) {
   return list;
 }
 
+const choiceRows = (box) => Math.min(Math.max(box.choices.length + 1, 3), 8);
+
 function boxBlock(box, e, b, count) {
   const where = `練習問題 ${e + 1} のボックス ${b + 1}`;
   const colourOn = element("input", { type: "checkbox", checked: box.colour !== "" });
@@ -374,7 +378,7 @@ function boxBlock(box, e, b, count) {
     element("legend", { textContent: `ボックス ${b + 1}` }),
     field("role", select([["（なし）", ""], ...ROLES.map((role) => [role, role])], box.role), e, b),
     field("answer", textInput(box.answer), e, b),
-    field("choices", linesInput(box.choices, Math.min(Math.max(box.choices.length + 1, 3), 8)), e, b,
+    field("choices", linesInput(box.choices, choiceRows(box)), e, b,
       element("span", { className: "field-help", textContent: "一行に一つ、学習者に見せる順に書きます。" })),
     field("hint", textInput(box.hint), e, b),
     field("row", select([["1", "1"], ["2", "2"]], box.row), e, b),
@@ -389,6 +393,8 @@ function boxBlock(box, e, b, count) {
     ),
   );
   block.id = fieldId(e, b, "");
+  // Its height before it is laid out (editor.css).
+  block.style.setProperty("--choice-rows", String(choiceRows(box)));
   return block;
 }
 
@@ -430,6 +436,7 @@ function render() {
     field("chart", linesInput(form.chart, 4), -1, -1,
       element("span", { className: "field-help", textContent: "スタート画面のタイトルの下に出る行です（8 行まで、なくてもかまいません）。" })),
   );
+  formElement.classList.toggle("long-chapter", form.exercises.reduce((sum, { boxes }) => sum + boxes.length, 0) > LONG_CHAPTER);
   formElement.replaceChildren(
     chapter,
     ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
