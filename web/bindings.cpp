@@ -17,10 +17,12 @@
 #include <array>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -305,8 +307,23 @@ PlayedChapter builtInChapter()
 // the reader gave for the file's text.
 PlayedChapter layOutChapter(const std::string& words, val measure, const std::string& id)
 {
+    // Each call into the page costs more than the layout itself, and a chapter is laid out again
+    // after every change, most of its lines (its phrases, each model answer padded space by space)
+    // the same as the last time: each is measured once, for as long as the page gives the same
+    // measure.
+    static val keptFor = val::undefined();
+    static std::map<std::string, int> widths; // by the point size's bytes and the line
+    if (!keptFor.strictlyEquals(measure) || widths.size() > 100'000) {
+        keptFor = measure;
+        widths.clear();
+    }
     const drill::TextMeasure measured = [&measure](std::string_view line, double pointSize) {
-        return measure(std::string(line), pointSize).as<int>();
+        std::string key(reinterpret_cast<const char*>(&pointSize), sizeof pointSize);
+        key += line;
+        const auto [at, added] = widths.try_emplace(std::move(key), 0);
+        if (added)
+            at->second = measure(std::string(line), pointSize).as<int>();
+        return at->second;
     };
     return PlayedChapter(drill::layOutChapter(drill::web::chapterText(words), measured), id);
 }

@@ -60,6 +60,12 @@ function readForms(page, ...texts) {
     }, texts);
 }
 
+// The file's text in view, once the editor has written it for the form as it stands.
+async function shown(page) {
+    await page.waitForFunction(() => document.documentElement.dataset.written === document.documentElement.dataset.changes);
+    return page.$eval('#file-text', (e) => e.textContent);
+}
+
 async function checkCount(page) {
     return Number(await page.evaluate(() => document.documentElement.dataset.checks ?? 0));
 }
@@ -114,7 +120,7 @@ test('the held chapter opened and saved again is the same chapter, and passes --
     const saved = await page.evaluate(() => globalThis.saved);
     assert.deepEqual(saved.picked, ['２．一般動詞を使った文.drill.toml'], 'the second save goes to the same file');
     assert.equal(saved.written[1], saved.written[0]);
-    assert.equal(await page.$eval('#file-text', (e) => e.textContent), saved.written[0], 'the file view shows what is saved');
+    assert.equal(await shown(page), saved.written[0], 'the file view shows what is saved');
     const [original, again] = await readForms(page, exampleText, saved.written[0]);
     assert.ok(original.form && again.form, again.errors);
     assert.deepEqual(again.form, original.form);
@@ -180,7 +186,7 @@ test('where the page cannot write a file, ファイルに保存 downloads it und
     await page.waitForFunction(() => globalThis.downloads.length === 1);
     const [download] = await page.evaluate(() => globalThis.downloads);
     assert.equal(download.name, '２．一般動詞を使った文.drill.toml');
-    assert.equal(download.text, await page.$eval('#file-text', (e) => e.textContent));
+    assert.equal(download.text, await shown(page));
     assert.match(await page.$eval('#status', (e) => e.textContent), /ダウンロードしました/);
     await page.close();
 });
@@ -289,7 +295,7 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
     assert.equal((await fieldState(page, 'f-e3-b1-answer')).invalid, null);
     assert.ok(Math.abs(await top() - at) <= 1.5, `the field moved from ${at} to ${await top()}`);
 
-    const [original, now] = await readForms(page, exampleText, await page.$eval('#file-text', (e) => e.textContent));
+    const [original, now] = await readForms(page, exampleText, await shown(page));
     now.form.exercises[2].prompt = original.form.exercises[2].prompt;
     now.form.exercises[1].boxes[3].hint = original.form.exercises[1].boxes[3].hint;
     assert.deepEqual(now.form, original.form, 'every mend brought the chapter back');
@@ -356,7 +362,7 @@ test('a chapter of two exercises from an empty editor by keyboard alone, the pre
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.getElementById('message').open);
     await page.waitForFunction(() => document.getElementById('error-summary').hidden);
-    const [read] = await readForms(page, await page.$eval('#file-text', (e) => e.textContent));
+    const [read] = await readForms(page, await shown(page));
     assert.equal(read.form.exercises.length, 2);
     assert.deepEqual(read.form.exercises[0].boxes.map((b) => b.choices), [['You', 'I'], ['is', 'am'], ['student', 'a student'], ['?', '.']]);
     assert.equal(read.form.exercises[1].prompt, '２．彼は先生です。');
@@ -840,7 +846,6 @@ async function typeAt(page, id, text) {
     await page.keyboard.type(text);
 }
 
-const shown = (page) => page.$eval('#file-text', (e) => e.textContent);
 
 async function press(page, ...keys) {
     for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
@@ -973,7 +978,7 @@ test('a file saved with faults opens again with the same faults at the same fiel
     assert.equal(await page.evaluate(() => document.activeElement.id), 'error-summary');
     assert.equal((await fieldState(page, 'f-e0-b1-answer')).described, 'エラー：この正解が選択肢にありません。');
     assert.equal(await page.$eval('#f-e0-b1-answer', (e) => e.value), 'plays!');
-    assert.equal(await page.$eval('#file-text', (e) => e.textContent), written);
+    assert.equal(await shown(page), written);
     await page.close();
 });
 
@@ -1033,7 +1038,7 @@ test('the small slips: a note at the field, blank lines and spaces at the ends g
             await page.waitForFunction((id) => !document.getElementById(`${id}-half-width`), {}, field);
         }
     }
-    const text = await page.$eval('#file-text', (e) => e.textContent);
+    const text = await shown(page);
     assert.match(text, /answer = "am"\nchoices = \["am", "is"\]/);
     assert.match(text, /answer = "not a"/);
     await page.close();

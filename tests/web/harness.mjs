@@ -201,6 +201,16 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
                 page.on('pageerror', (error) => process.stderr.write(`[page error] ${error.message}\n`));
             }
             await page.setRequestInterception(intercept);
+            // Puppeteer pairs each intercepted request with its network event, and may pair a
+            // dedicated worker's (the editor's reader) with the event of another session: answered
+            // there, it would hang. Every request to the site is let through here as well (a
+            // second answer is refused, and puppeteer ignores that); others are still blocked.
+            if (intercept && engine === 'chromium') {
+                const client = page._client();
+                client.on('Fetch.requestPaused', ({ requestId, request }) => {
+                    if (new URL(request.url).origin === origin) client.send('Fetch.continueRequest', { requestId }).catch(() => {});
+                });
+            }
             page.on('request', (request) => {
                 const target = request.url();
                 const inside = target.startsWith('data:') || target.startsWith('blob:') || new URL(target).origin === origin;

@@ -9,6 +9,7 @@ import { loadEngine } from "./engine.js";
 import { faultWords } from "./fault_words.js";
 import { keepOffline } from "./offline.js";
 import { ReadFailure, loadReader, showLoadFailure, unreadableFile } from "./reader.js";
+import { oneAtATime, readerWorker } from "./reader_worker.js";
 import { buildScreen } from "./screens.js";
 import { scormPackage } from "./scorm_package.js";
 import { measureText, showMessage } from "./toolkit.js";
@@ -44,6 +45,11 @@ const redoButton = document.getElementById("redo");
 const shareSection = document.getElementById("share");
 
 let reader = null;
+// Reads, writes and checks a whole chapter off the page's main thread.
+const worker = readerWorker();
+// Every change of the form counts up: a text or verdict the worker gives for an earlier count
+// is not shown.
+let version = 0;
 let engine = null; // the drill's engine, which plays the preview
 let draft = null; // { id, form, focus, caret }
 // The steps she can take back and bring back again: each the form before (in past) or after (in
@@ -90,17 +96,12 @@ async function soundReader() {
   return reader;
 }
 
-// The draft as it stands, with the caret of the field she is in. Its text is written by the reader
-// when it can: a reader that has failed gives none until a fresh one is loaded.
+// The draft as it stands, with the caret of the field she is in, and its text as last written: the
+// stored form is what counts, and storeDraft writes its text afresh.
 function draftRecord() {
   const focused = document.activeElement;
   if (focused?.id === draft.focus && isTextField(focused)) draft.caret = [focused.selectionStart, focused.selectionEnd];
-  let text = "";
-  try {
-    if (!reader.broken) text = reader.writeForm(draft.form);
-  } catch {
-    // the stored form is what counts; the text is written again with a fresh reader
-  }
+  const text = fileText.textContent;
   return { id: draft.id, time: Date.now(), form: structuredClone(draft.form), text, focus: draft.focus, caret: draft.caret };
 }
 
@@ -132,7 +133,7 @@ function storeDraft() {
   if (!draft) return saving;
   const record = draftRecord();
   saving = (async () => {
-    record.text = (await soundReader()).writeForm(record.form);
+    record.text = await worker.writeForm(record.form);
     await putDraft(record);
   })().then(
     () => {
@@ -501,20 +502,31 @@ function edit(work) {
 }
 
 function changed({ checkNow = false } = {}) {
+  document.documentElement.dataset.changes = String(++version);
   saveSoon();
-  // A reader being made afresh (openFile) checks the form again when it comes.
-  if (reader.broken) return;
-  fileText.textContent = reader.writeForm(draft.form);
-  // A link made before the change carries the chapter as it was: it goes until made again.
-  if (shareSection.dataset.text !== undefined && shareSection.dataset.text !== fileText.textContent) hideShare();
+  write();
   if (checkNow) now("check", check);
   else later("check", CHECK_DELAY, check);
+}
+
+// The file's text as the form stands, in view.
+const write = oneAtATime(async () => {
+  const asked = version;
+  const text = await worker.writeForm(draft.form).catch(console.error);
+  if (asked === version && text !== undefined) showText(text);
+}, () => version);
+
+function showText(text) {
+  fileText.textContent = text;
+  document.documentElement.dataset.written = String(version);
+  // A link made before the change carries the chapter as it was: it goes until made again.
+  if (shareSection.dataset.text !== undefined && shareSection.dataset.text !== text) hideShare();
 }
 
 // The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
 // errors would give a link that plays nothing: it is mended first.
 async function makeLink() {
-  if (showEveryFault()) {
+  if (await showEveryFault()) {
     statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
     return;
   }
@@ -663,14 +675,20 @@ function messageOf(action, e, b) {
 
 let checks = 0;
 
-function check() {
-  if (reader.broken) return;
-  checked = reader.checkForm(draft.form);
+// The worker's verdict on the form as it stands, shown when the form has not changed meanwhile.
+const check = oneAtATime(async () => {
+  const asked = version;
+  const verdict = await worker.checkForm(draft.form).catch(console.error);
+  if (asked === version && verdict) showVerdict(verdict);
+}, () => version);
+
+function showVerdict(verdict) {
+  checked = verdict;
   // A field mended while she types in it shows no new fault until she leaves it again.
   const focused = document.activeElement;
   if (left.has(focused?.id) && !checked.faults.some((fault) => targetOf(fault) === focused)) left.delete(focused.id);
   document.documentElement.dataset.checks = String(++checks);
-  fileText.textContent = checked.text;
+  showText(checked.text);
   showChecked();
   showPreview();
   if (!document.getElementById("outline").matches(":focus")) showOutline();
@@ -701,8 +719,9 @@ function shown(target) {
 
 // Every fault shown, and the summary given the focus: what she meets when she asks to save, play
 // or make a link of a chapter with faults.
-function showEveryFault() {
-  now("check", check);
+async function showEveryFault() {
+  clearTimeout(timers.check);
+  await check();
   showAll = true;
   showChecked();
   if (!checked.faults.length) return false;
@@ -830,13 +849,12 @@ function editedExercise() {
 function showPreview() {
   const note = document.getElementById("preview-note");
   const number = editedExercise();
-  if (checked.faults.length === 0 && checked.text !== previewText) {
-    const reading = reader.readChapter(checked.text, "", measureText);
-    if (reading.chapter) {
-      dropPreview();
-      previewText = checked.text;
-      preview = { chapter: reading.chapter, built: null, exercise: 0 };
-    }
+  if (checked.words && checked.text !== previewText) {
+    // Laid out here, with the page's own text measure.
+    const chapter = engine.layOutChapter(checked.words, measureText, checked.id);
+    dropPreview();
+    previewText = checked.text;
+    preview = { chapter, built: null, exercise: 0 };
   }
   note.textContent = !preview
     ? "エラーをすべて直すと、ここに学習者の画面が出ます。"
@@ -875,18 +893,16 @@ async function openFile(file, handle = null, { folder = false } = {}) {
   if (folder) return refuse(unreadable);
   let bytes;
   try {
-    bytes = new Uint8Array(await file.slice(0, reader.maxCourseFileBytes() + 1).arrayBuffer());
+    bytes = new Uint8Array(await file.slice(0, (await soundReader()).maxCourseFileBytes() + 1).arrayBuffer());
   } catch {
     return refuse(unreadable);
   }
   let reading;
   try {
-    reading = reader.readForm(bytes, file.name);
+    reading = await worker.readForm(bytes, file.name);
   } catch (error) {
-    if (!(error instanceof ReadFailure)) throw error;
-    // The draft open goes on with a fresh reader: checked, shown and saved as before.
-    await soundReader();
-    if (draft) changed({ checkNow: true });
+    // The draft open goes on with a fresh worker: checked, shown and saved as before.
+    if (!(error instanceof ReadFailure)) console.error(error);
     return refuse(error.message);
   }
   if (!reading.form) {
@@ -906,9 +922,10 @@ async function openFile(file, handle = null, { folder = false } = {}) {
       ? "このファイルの先頭の注釈（# で始まる行）は、保存しても残ります。"
       : "";
   note.hidden = note.textContent === "";
-  statusLine.textContent = `「${file.name}」を開きました。`;
   // A file saved unfinished opens with its faults at their fields.
-  if (reading.faults.length) showEveryFault();
+  if (reading.faults.length) await showEveryFault();
+  else await check();
+  statusLine.textContent = `「${file.name}」を開きました。`;
 }
 
 function fileName(suffix = ".drill.toml") {
@@ -943,9 +960,9 @@ async function writeOut(bytes, name, type, handles = null) {
 }
 
 async function saveFile() {
-  showEveryFault();
+  await showEveryFault();
   const faults = checked.faults.length;
-  if (!(await writeOut(reader.writeForm(draft.form), fileName(), "application/toml", fileHandles))) return;
+  if (!(await writeOut(await worker.writeForm(draft.form), fileName(), "application/toml", fileHandles))) return;
   if (faults) {
     statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。続きはこのファイルを開いて書けます。`;
     document.getElementById("error-summary").focus({ preventScroll: true });
@@ -966,7 +983,7 @@ function masteryScore() {
 // The chapter as a SCORM 1.2 package, named after it, for the school's learning platform.
 async function saveScorm() {
   const title = "学習管理システム用に保存";
-  if (showEveryFault()) {
+  if (await showEveryFault()) {
     statusLine.textContent = `エラーが ${checked.faults.length} 件あります。直してから保存してください。`;
     return;
   }
@@ -978,7 +995,7 @@ async function saveScorm() {
   }
   let bytes;
   try {
-    bytes = await scormPackage({ id: draft.id, title: draft.form.title || "教材", masteryScore: score, chapterText: reader.writeForm(draft.form) });
+    bytes = await scormPackage({ id: draft.id, title: draft.form.title || "教材", masteryScore: score, chapterText: await worker.writeForm(draft.form) });
   } catch (error) {
     statusLine.textContent = `パッケージをつくれませんでした（${error.message}）。`;
     return;
@@ -987,7 +1004,7 @@ async function saveScorm() {
 }
 
 async function play() {
-  if (showEveryFault()) {
+  if (await showEveryFault()) {
     statusLine.textContent = `エラーが ${checked.faults.length} 件あります。直してから試してください。`;
     return;
   }
@@ -1070,9 +1087,11 @@ function wire() {
   formElement.addEventListener("submit", (event) => event.preventDefault());
   // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
   // tell gets its hint.
-  formElement.addEventListener("change", ({ target }) => {
-    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => draft.form, reader, ask, restructure, fieldId });
-    if (target.dataset.key === "role") rolePicked(target, { form: () => draft.form, reader, fieldId, changed });
+  formElement.addEventListener("change", async ({ target }) => {
+    if (target.dataset.key !== "sentence" && target.dataset.key !== "role") return;
+    const sound = await soundReader();
+    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => draft.form, reader: sound, ask, restructure, fieldId });
+    else rolePicked(target, { form: () => draft.form, reader: sound, fieldId, changed });
   });
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
@@ -1179,7 +1198,8 @@ function wire() {
 
 keepOffline();
 try {
-  [engine, reader] = await Promise.all([loadEngine(), loadReader()]);
+  // The worker's reader too, loaded meanwhile: one that cannot be loaded says so as the others.
+  [engine, reader] = await Promise.all([loadEngine(), loadReader(), worker.writeForm(newForm())]);
 } catch (error) {
   showLoadFailure(error);
 }
@@ -1195,5 +1215,6 @@ if (reader) {
   const newest = kept && (!stored || kept.time > stored.time) ? kept : last;
   if (newest) openDraft(newest.id, newest.form, newest.focus, newest.caret);
   else startDraft(newForm());
+  await check();
   document.documentElement.dataset.ready = "true";
 }

@@ -11,7 +11,7 @@
 
 import { loadEngine } from "./engine.js";
 
-const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
+export const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
 export const READ_FAILED =
   "この教材ファイルは入れ子が深すぎるなど、このドリルが読み切れない形をしているので、開けません（ほかのファイルはそのまま開けます）。";
 

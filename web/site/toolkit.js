@@ -36,20 +36,13 @@ let measuring = null;
 export function measureText(text, pointSize) {
   if (!measuring) {
     const family = getComputedStyle(document.documentElement).getPropertyValue("--designed-font");
-    measuring = { context: document.createElement("canvas").getContext("2d"), family, pointSize: null, widths: new Map() };
+    measuring = { context: document.createElement("canvas").getContext("2d"), family, pointSize: null };
   }
-  // A chapter is laid out again after every change, and its phrases come again and again.
-  const key = `${pointSize} ${text}`;
-  let width = measuring.widths.get(key);
-  if (width !== undefined) return width;
   if (measuring.pointSize !== pointSize) {
     measuring.context.font = `bold ${pointSize}pt ${measuring.family}`;
     measuring.pointSize = pointSize;
   }
-  width = Math.ceil(measuring.context.measureText(text).width * TWIPS_PER_PIXEL);
-  if (measuring.widths.size > 100_000) measuring.widths.clear();
-  measuring.widths.set(key, width);
-  return width;
+  return Math.ceil(measuring.context.measureText(text).width * TWIPS_PER_PIXEL);
 }
 
 let describedCount = 0;
