@@ -370,71 +370,73 @@ try {
     if (process.env.BENCH_WEB_ONLY === 'editor') {
         const sites = [{ name: 'drill', url: site.url }, ...(before ? [{ name: 'before', url: new URL('before/', site.url).href }] : [])];
         console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...await editorFigures(site, sites)].join('\n'));
-        process.exit(0);
-    }
-    const label = new URL('bench-label.html', site.url).href;
-    const filePage = new URL('bench-file.html', site.url).href;
-    const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
-    const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], file: [], warmFile: [], again: [] });
-    const plain = figures();
-    const drills = [{ name: 'drill', url: site.url, ...figures() }];
-    if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
-    const warm = await warmContext(site, drills.map((d) => d.url));
-    // The pages in turn, so that the machine's load weighs on each alike.
-    for (let run = 0; run < runs; ++run) {
-        for (const [into, address, title] of [[plain, null, 'read'], ...drills.map((d) => [d, d.url, chapterTitle])]) {
-            const cold = await firstPaints(site, address ?? label);
-            const warmed = await firstPaints(site, address ?? label, warm);
-            into.paint.push(cold.fcp);
-            into.start.push(cold.start);
-            into.warmPaint.push(warmed.fcp);
-            into.warmStart.push(warmed.start);
-            const slow = await firstPaints(site, address ?? label, null, SCHOOL_LINE);
-            into.slowPaint.push(slow.fcp);
-            into.slowStart.push(slow.start);
-            const files = await fileTimes(site, address ?? filePage, title);
-            into.file.push(files.first);
-            into.again.push(files.second);
-            into.warmFile.push((await fileTimes(site, address ?? filePage, title, warm)).first);
+    } else {
+        const label = new URL('bench-label.html', site.url).href;
+        const filePage = new URL('bench-file.html', site.url).href;
+        const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
+        const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], file: [], warmFile: [], again: [] });
+        const plain = figures();
+        const drills = [{ name: 'drill', url: site.url, ...figures() }];
+        if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
+        const warm = await warmContext(site, drills.map((d) => d.url));
+        // The pages in turn, so that the machine's load weighs on each alike.
+        for (let run = 0; run < runs; ++run) {
+            for (const [into, address, title] of [[plain, null, 'read'], ...drills.map((d) => [d, d.url, chapterTitle])]) {
+                const cold = await firstPaints(site, address ?? label);
+                const warmed = await firstPaints(site, address ?? label, warm);
+                into.paint.push(cold.fcp);
+                into.start.push(cold.start);
+                into.warmPaint.push(warmed.fcp);
+                into.warmStart.push(warmed.start);
+                const slow = await firstPaints(site, address ?? label, null, SCHOOL_LINE);
+                into.slowPaint.push(slow.fcp);
+                into.slowStart.push(slow.start);
+                const files = await fileTimes(site, address ?? filePage, title);
+                into.file.push(files.first);
+                into.again.push(files.second);
+                into.warmFile.push((await fileTimes(site, address ?? filePage, title, warm)).first);
+            }
         }
-    }
-    await warm.close();
-    const { moves, plainMs } = await switches(site);
-    const { at100, atEnd } = await longUse(site);
-    const weight = await siteWeight(siteFolder());
+        await warm.close();
+        const editorRows = await editorFigures(site, drills);
+        const { moves, plainMs } = await switches(site);
+        const { at100, atEnd } = await longUse(site);
+        const weight = await siteWeight(siteFolder());
 
-    const compared = (figure, drill, plain, baseline, goal) =>
-        `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
-    const switchMs = moves.map((m) => m.ms);
-    const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
-    const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
-    const growth = (key) => atEnd[key] - at100[key];
-    const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
-    const rows = [
-        ...drills.flatMap((d) => {
-            const of = d.name === 'drill' ? '' : ` — ${before}`;
-            const fileGoal = d.name === 'drill' && before ? 'no later than before' : '';
-            return [
-                compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
-                compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
-                compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
-                compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
-                compared(`first contentful paint, cold, on a school line (2.5 Mbit/s, 40 ms; median of ${runs})${of}`, d.slowPaint, plain.slowPaint, '(one label)', ''),
-                compared(`start screen painted, cold, on a school line (median of ${runs})${of}`, d.slowStart, plain.slowPaint, '(one label)', ''),
-                compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),
-                compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})${of}`, d.warmFile, plain.warmFile, '(first line shown)', fileGoal),
-                compared(`file, again: a second file in the same page (median of ${runs})${of}`, d.again, plain.again, '(first line shown)', ''),
-            ];
-        }),
-        `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
-        `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
-        `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,
-        `| long use: JavaScript heap after round trip ${trips} minus after 100 | ${kib(growth('js'))} (of ${kib(atEnd.js)}) | | | < 1024 KiB with the next row |`,
-        `| long use: WebAssembly memory and other buffers, after ${trips} minus after 100 | ${kib(growth('wasm'))} (of ${kib(atEnd.wasm)}) | | | |`,
-    ];
-    console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...rows].join('\n'));
-    console.log();
-    console.log(weightTable(weight));
+        const compared = (figure, drill, plain, baseline, goal) =>
+            `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
+        const switchMs = moves.map((m) => m.ms);
+        const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
+        const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
+        const growth = (key) => atEnd[key] - at100[key];
+        const kib = (bytes) => `${Math.round(bytes / 1024) || 0} KiB`;
+        const rows = [
+            ...drills.flatMap((d) => {
+                const of = d.name === 'drill' ? '' : ` — ${before}`;
+                const fileGoal = d.name === 'drill' && before ? 'no later than before' : '';
+                return [
+                    compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
+                    compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
+                    compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
+                    compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+                    compared(`first contentful paint, cold, on a school line (2.5 Mbit/s, 40 ms; median of ${runs})${of}`, d.slowPaint, plain.slowPaint, '(one label)', ''),
+                    compared(`start screen painted, cold, on a school line (median of ${runs})${of}`, d.slowStart, plain.slowPaint, '(one label)', ''),
+                    compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),
+                    compared(`file, warm: the same in a page from the service worker's cache (median of ${runs})${of}`, d.warmFile, plain.warmFile, '(first line shown)', fileGoal),
+                    compared(`file, again: a second file in the same page (median of ${runs})${of}`, d.again, plain.again, '(first line shown)', ''),
+                ];
+            }),
+            `| switch: median over all 13 moves × ${rounds} rounds | ${ms(median(switchMs))} | ${ms(median(plainMs))} plain | ${ratio(median(switchMs), median(plainMs))} | ≤ 2 × |`,
+            `| switch: worst, first round (move ${worst.round === 0 ? worst.move : '–'}) | ${ms(Math.max(...moves.filter((m) => m.round === 0).map((m) => m.ms)))} | ${ms(Math.max(...plainMs))} plain, worst | | < 16.7 ms |`,
+            `| switch: worst, later rounds | ${ms(Math.max(...later))} | | | < 16.7 ms |`,
+            `| long use: JavaScript heap after round trip ${trips} minus after 100 | ${kib(growth('js'))} (of ${kib(atEnd.js)}) | | | < 1024 KiB with the next row |`,
+            `| long use: WebAssembly memory and other buffers, after ${trips} minus after 100 | ${kib(growth('wasm'))} (of ${kib(atEnd.wasm)}) | | | |`,
+            ...editorRows,
+        ];
+        console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...rows].join('\n'));
+        console.log();
+        console.log(weightTable(weight));
+    }
 } finally {
     await site.close();
     await rm(folder, { recursive: true, force: true });

@@ -17,7 +17,7 @@
 #include <array>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -312,7 +312,7 @@ PlayedChapter layOutChapter(const std::string& words, val measure, const std::st
     // the same as the last time: each is measured once, for as long as the page gives the same
     // measure.
     static val keptFor = val::undefined();
-    static std::map<std::string, int> widths; // by the point size's bytes and the line
+    static std::unordered_map<std::string, int> widths; // by the point size's bytes and the line
     if (!keptFor.strictlyEquals(measure) || widths.size() > 100'000) {
         keptFor = measure;
         widths.clear();

@@ -737,6 +737,28 @@ test('files nested too deeply, dropped again and again, each say so once; typing
     await page.close();
 });
 
+// A call that fails inside the worker's module (a form the module cannot take stands in for a
+// file it cannot read to the end) retires that worker; a call asked meanwhile is not lost.
+test('a call that fails in the reader\'s worker retires it, and what was asked meanwhile is answered by a fresh one', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const answers = await page.evaluate(async () => {
+        const { readerWorker } = await import('./reader_worker.js');
+        const worker = readerWorker();
+        const [failed, written] = await Promise.allSettled([
+            worker.checkForm({ title: 42 }),
+            worker.writeForm({ heading: [], title: '待っていた', chart: [], exercises: [] }),
+        ]);
+        const after = await worker.readForm(new TextEncoder().encode('title = "あとで"\n'), 'later.drill.toml');
+        return { failure: failed.reason?.name, said: failed.reason?.message, written: written.value, after: after.form?.title };
+    });
+    assert.equal(answers.failure, 'ReadFailure');
+    assert.match(answers.said, /開けません/u);
+    assert.match(answers.written, /^title = "待っていた"$/mu);
+    assert.equal(answers.after, 'あとで');
+    await page.close();
+});
+
 // Records an older or newer editor, or a damaged disk, could leave: each listed as damaged, saying
 // what is wrong.
 const sound = (id, title, time) => ({

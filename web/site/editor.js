@@ -132,8 +132,10 @@ function keptCopy() {
 function storeDraft() {
   if (!draft) return saving;
   const record = draftRecord();
+  // Its text in view is written for the form as it stands, or is on its way.
+  const written = document.documentElement.dataset.written === String(version);
   saving = (async () => {
-    record.text = await worker.writeForm(record.form);
+    if (!written) record.text = await worker.writeForm(record.form);
     await putDraft(record);
   })().then(
     () => {
@@ -180,8 +182,9 @@ function openDraft(id, form, focus = null, caret = null) {
   historyButtons();
   document.getElementById("other-tab").hidden = true;
   document.getElementById("comments-note").hidden = true;
-  render();
+  // Checked in the worker while the form is built here.
   changed({ checkNow: true });
+  render();
   storeDraft();
   channel?.postMessage({ kind: "open", id });
   focusAt({ focus, caret });
@@ -504,9 +507,9 @@ function edit(work) {
 function changed({ checkNow = false } = {}) {
   document.documentElement.dataset.changes = String(++version);
   saveSoon();
-  write();
+  // A check writes the text too.
   if (checkNow) now("check", check);
-  else later("check", CHECK_DELAY, check);
+  else write(), later("check", CHECK_DELAY, check);
 }
 
 // The file's text as the form stands, in view.
@@ -690,7 +693,9 @@ function showVerdict(verdict) {
   document.documentElement.dataset.checks = String(++checks);
   showText(checked.text);
   showChecked();
-  showPreview();
+  // Laying out a long chapter again takes a while: a task of its own, once there is a preview.
+  if (preview) later("preview", 0, showPreview);
+  else showPreview();
   if (!document.getElementById("outline").matches(":focus")) showOutline();
 }
 

@@ -18,7 +18,15 @@ const CALLS = {
 };
 
 if (typeof document === "undefined") {
-  const made = import("./drill_reader.mjs").then((module) => module.default());
+  const made = import("./drill_reader.mjs").then(async (module) => {
+    const reader = await module.default();
+    // Each of its functions is compiled at its first call: called once here, a file that comes
+    // next is read by compiled code.
+    const box = { role: "S", answer: "I", choices: ["I", "My"], hint: "", row: 1, colour: "" };
+    const text = CALLS.checkForm(reader, { heading: [], title: "練習", chart: [], exercises: [{ prompt: "練習", nextIsDefault: false, boxes: [box] }] }).text;
+    CALLS.readForm(reader, text, "");
+    return reader;
+  });
   onmessage = async ({ data: { id, call, args } }) => {
     let reader;
     try {
