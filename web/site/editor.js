@@ -13,6 +13,7 @@ import { buildScreen } from "./screens.js";
 import { scormPackage } from "./scorm_package.js";
 import { measureText, showMessage } from "./toolkit.js";
 import { applySentenceLine, markUnknownRoles, rolePicked, sentenceField } from "./sentence_line.js";
+import { StartPreview } from "./start_preview.js";
 
 const ERROR_ICON = 0x10;
 const WARNING_ICON = 0x30;
@@ -446,7 +447,7 @@ function showOutline() {
     new Option("章（タイトルと表）", "f-title"),
     ...draft.form.exercises.map((exercise, e) => new Option(`${e + 1}. ${exercise.prompt || "（問題文なし）"}`, fieldId(e, -1, "prompt"))),
   );
-  outline.value = fieldId(editedExercise() - 1, -1, "prompt");
+  outline.value = outlineEntry();
 }
 
 function holderOf(target) {
@@ -498,6 +499,8 @@ function changed({ checkNow = false } = {}) {
   // A reader being made afresh (openFile) checks the form again when it comes.
   if (reader.broken) return;
   fileText.textContent = reader.writeForm(draft.form);
+  // The start screen follows her typing: it needs nothing of the exercises.
+  if (onStartScreen()) showPreview();
   // A link made before the change carries the chapter as it was: it goes until made again.
   if (shareSection.dataset.text !== undefined && shareSection.dataset.text !== fileText.textContent) hideShare();
   if (checkNow) now("check", check);
@@ -813,15 +816,49 @@ function placeName(target) {
   return parts.join(" ") || "章";
 }
 
-// ---- The preview: the exercise being edited, built by the drill's own screens.
+// ---- The preview: the exercise being edited, or the start screen while she writes its title or
+// chart, built by the drill's own screens.
+
+const startPreview = new StartPreview();
+let onDesk = null; // the window the preview shows
+const STALE_NOTE = "エラーを直すと、この画面も新しくなります（いまは直す前の画面です）。";
 
 function editedExercise() {
   const e = Number(document.getElementById(draft.focus ?? "")?.dataset.e ?? draft.focus?.match(/^f-e(\d+)/)?.[1] ?? 0);
   return Math.min(e, draft.form.exercises.length - 1) + 1;
 }
 
+// Whether the field she is in, or was in last, is the start screen's: the chapter's title or chart.
+function onStartScreen() {
+  return Boolean(document.getElementById(draft.focus ?? "")?.closest(".chapter"));
+}
+
+// The outline's entry of what the preview shows: the chapter (its title and chart) or an exercise.
+function outlineEntry() {
+  return onStartScreen() ? fieldId(-1, -1, "title") : fieldId(editedExercise() - 1, -1, "prompt");
+}
+
+// `exercise` is the number of the exercise shown, 0 for the start screen.
+function putOnDesk(screen, exercise) {
+  const desk = document.getElementById("preview-desk");
+  if (screen) desk.dataset.exercise = String(exercise);
+  else delete desk.dataset.exercise;
+  if (screen === onDesk) return;
+  desk.replaceChildren(...(screen ? [screen.element] : []));
+  onDesk = screen;
+  screen?.fit();
+}
+
 function showPreview() {
   const note = document.getElementById("preview-note");
+  if (onStartScreen()) {
+    const screen = startPreview.screen(engine, reader, draft.form);
+    note.textContent = !screen
+      ? "タイトルと表のエラーを直すと、ここに学習者のスタート画面が出ます。"
+      : startPreview.stale ? STALE_NOTE : "";
+    putOnDesk(screen, 0);
+    return;
+  }
   const number = editedExercise();
   if (checked.faults.length === 0 && checked.text !== previewText) {
     const reading = reader.readChapter(checked.text, "", measureText);
@@ -834,21 +871,19 @@ function showPreview() {
   note.textContent = !preview
     ? "エラーをすべて直すと、ここに学習者の画面が出ます。"
     : checked.faults.length
-      ? "エラーを直すと、この画面も新しくなります（いまは直す前の画面です）。"
+      ? STALE_NOTE
       : "";
-  if (!preview) return;
+  if (!preview) return putOnDesk(null);
   const count = preview.chapter.exerciseCount();
   const shown = Math.min(number, count);
-  if (preview.built && preview.exercise === shown) return;
-  preview.built?.screen.element.remove();
-  preview.built?.dispose();
-  const id = engine.exerciseScreen(shown, count);
-  preview.built = buildScreen(engine, preview.chapter, id, () => {});
-  preview.exercise = shown;
-  const desk = document.getElementById("preview-desk");
-  desk.replaceChildren(preview.built.screen.element);
-  preview.built.screen.fit();
-  desk.dataset.exercise = String(shown);
+  if (!preview.built || preview.exercise !== shown) {
+    preview.built?.screen.element.remove();
+    preview.built?.dispose();
+    const id = engine.exerciseScreen(shown, count);
+    preview.built = buildScreen(engine, preview.chapter, id, () => {});
+    preview.exercise = shown;
+  }
+  putOnDesk(preview.built.screen, shown);
 }
 
 function dropPreview() {
@@ -1083,8 +1118,8 @@ function wire() {
     // A field without a fault that she comes back to shows none while she types in it again.
     if (event.target.getAttribute("aria-invalid") !== "true") left.delete(event.target.id);
     saveSoon();
-    if (preview) showPreview();
-    document.getElementById("outline").value = fieldId(editedExercise() - 1, -1, "prompt");
+    if (!reader.broken) showPreview();
+    document.getElementById("outline").value = outlineEntry();
   });
   document.getElementById("error-list").addEventListener("click", (event) => {
     const link = event.target.closest("a[data-target]");
@@ -1103,7 +1138,7 @@ function wire() {
     event.preventDefault();
     action();
   });
-  new ResizeObserver(() => preview?.built?.screen.fit()).observe(document.getElementById("preview-desk"));
+  new ResizeObserver(() => onDesk?.fit()).observe(document.getElementById("preview-desk"));
   // What the toolbar covers at the top of the window, for the fields brought into view below it.
   const toolbar = document.querySelector(".toolbar");
   new ResizeObserver(() => document.documentElement.style.setProperty("--toolbar-height", `${toolbar.offsetHeight}px`)).observe(toolbar);
@@ -1156,7 +1191,7 @@ function wire() {
     const folded = document.getElementById("preview").classList.toggle("folded");
     event.target.setAttribute("aria-expanded", String(!folded));
     event.target.textContent = folded ? "ひらく" : "たたむ";
-    if (!folded) preview?.built?.screen.fit();
+    if (!folded) onDesk?.fit();
   });
   // Another tab that opens or writes this draft: say so where she is, rather than overwrite each
   // other silently.
