@@ -226,6 +226,17 @@ val checkForm(const val& form)
     return result;
 }
 
+// The text of a file of a title and chart with the practice chapter's exercise. The start screen
+// is laid out from its title and chart alone: the editor's preview plays a chapter's start screen
+// from this text while her own exercises are still unfinished.
+std::string startScreenText(const std::string& title, const val& chart)
+{
+    drill::CourseForm form = *drill::readForm(kPracticeFile).form;
+    form.title = title;
+    form.chart = stringsOf(chart);
+    return drill::writeCourse(form).text;
+}
+
 // The boxes a sentence line proposes, each a box of the form: {role, answer, choices, hint, row,
 // colour}, and roleKnown false where the rule cannot tell its role (role is then empty).
 // `roles` ("S", "V", …, or "" for the rule's) are the roles she picked for boxes the rule could not tell.
@@ -286,6 +297,7 @@ EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
     emscripten::function("practiceChapter", &practiceChapter);
+    emscripten::function("startScreenText", &startScreenText);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
     emscripten::function("proposeBoxes", &proposeBoxes);
     emscripten::function("readForm", &readForm);

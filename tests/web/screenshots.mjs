@@ -81,6 +81,30 @@ try {
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);
     }
+    // The example open with a chart line being typed: the start screen in the preview, docked
+    // below the form on a tablet held upright.
+    {
+        const page = await site.newPage();
+        await page.setViewport({ width: 768, height: 1024 });
+        await page.goto(`${site.url}editor.html`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        await (await page.$('#open-file')).uploadFile(example);
+        await page.waitForFunction(() => document.getElementById('f-e1-prompt'));
+        await page.focus('#f-chart');
+        await page.$eval('#f-chart', (field) => field.setSelectionRange(field.value.length, field.value.length));
+        await page.keyboard.type('\nbe動詞： I am / You are / He is');
+        await page.waitForFunction(() => document.querySelector('#preview-desk #Form1 #Label6'));
+        await page.evaluate(() => {
+            document.getElementById('draft-state').replaceChildren();
+            document.getElementById('status').replaceChildren();
+            document.activeElement.style.caretColor = 'transparent';
+            scrollTo(0, 0);
+        });
+        const file = path.join(folder, 'web-editor-start.png');
+        await page.screenshot({ path: file });
+        await page.close();
+        console.log(`Wrote ${file}`);
+    }
     // An exercise made from its prompt and sentence line, its boxes and the preview.
     {
         const page = await site.newPage();

@@ -96,6 +96,9 @@ async function load() {
     prepare: guarded((measure) => {
       drill.layOutChapter(reader.practiceChapter().text, measure, "").delete();
     }),
+    // The text of a chapter of this title and chart with an exercise of its own, faultless where
+    // they are: readChapter plays its start screen as the chapter's would be.
+    startScreenText: guarded((title, chart) => reader.startScreenText(wellFormed(title), wellFormed(chart))),
     // The chapter editor's: a file read into a form, a form written as a file's text and checked.
     readForm: guarded((bytes, fileName) => reader.readForm(bytes, fileName)),
     writeForm: guarded((form) => reader.writeForm(wellFormed(form))),

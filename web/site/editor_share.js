@@ -1,0 +1,29 @@
+// The sharing panel's wiring: the chapter's link and QR code, taken away once the chapter changes.
+
+import { showEveryFault } from "./editor_faults.js";
+import { fileText, shareSection, state, statusLine } from "./editor_state.js";
+
+// The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
+// errors would give a link that plays nothing: it is mended first.
+export async function makeLink() {
+  if (await showEveryFault()) {
+    statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
+    return;
+  }
+  const text = state.checked.text;
+  const { showShare } = await import("./share.js");
+  await showShare(shareSection, text);
+  // Changed while the link was being made: it would carry the chapter as it was.
+  if (fileText.textContent !== text) {
+    hideShare();
+    return;
+  }
+  shareSection.dataset.text = text;
+  shareSection.querySelector("#share-link")?.focus();
+}
+
+export function hideShare() {
+  shareSection.hidden = true;
+  shareSection.replaceChildren();
+  delete shareSection.dataset.text;
+}
