@@ -179,16 +179,18 @@ export class ScreenWindow {
     return announcer;
   }
 
-  // The texts in their order, each in its language, in one announcement.
+  // The texts in their order, each in its language, in one announcement: one paragraph, a line a
+  // text. A reader may say only the last of several elements put into one region together (Orca
+  // skips an event when a newer one of its kind from the same object is waiting).
   announce(announcer, texts) {
-    announcer.replaceChildren(
-      ...texts.map(({ text, language }) => {
-        const part = document.createElement("p");
-        part.lang = language;
-        part.textContent = text;
-        return part;
-      }),
-    );
+    const announcement = document.createElement("p");
+    texts.forEach(({ text, language }, index) => {
+      const part = document.createElement("span");
+      part.lang = language;
+      part.textContent = text;
+      announcement.append(...(index ? [document.createElement("br")] : []), part);
+    });
+    announcer.replaceChildren(...(texts.length ? [announcement] : []));
   }
 
   addButton({ name, caption, x, y, width, height, background, pointSize }, onClick) {
@@ -236,10 +238,11 @@ export class ScreenWindow {
     return picture;
   }
 
-  // The controls in their tab order: the page's order is the designed order.
+  // The controls in their tab order: the page's order is the designed order. A window without
+  // controls takes the focus itself, so that a reader says it with its text as it opens (a menu
+  // item would be said alone); its menu bar is the next Tab stop.
   focusFirst() {
-    const first = this.client.querySelector("select, button") ?? this.menuBar?.querySelector("[tabindex='0']");
-    (first ?? this.element).focus();
+    (this.client.querySelector("select, button") ?? this.element).focus();
   }
 
   // Alt and a mnemonic letter choose the item, wherever the focus is on the page while this window
