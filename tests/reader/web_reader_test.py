@@ -41,15 +41,16 @@ def to_next(title, *words):
 
 ROWS_IN_ORDER = re.compile(r"Is\s+he\s+home\s+\?.*No\s+\.\s+He\s+is\s+at school", re.S)
 
-# (name, keys, words said)
+# (name, keys, words said). Keys are typed one after the other; ("until", key, most) types the key
+# again, each time once Orca has said where it put the focus, until the words are where it landed;
+# ("read", key, most) the same for a key of Orca's reading cursor, until the words have been said.
 STEPS = [
     # Firefox's window has the focus, on a blank page; its home page is the drill.
     ("Alt+Home opens the start screen, Start!! focused", ["alt+Home"], ["Finished loading", "Start!! push button"]),
     # Orca's Where Am I (the keypad's Enter) says where the focus is.
     ("Where Am I on the start screen", ["KP_Enter"], ["Start!!"]),
-    # Read line by line upwards from Start!! with the reading cursor: the chart. Firefox tells the
-    # chart's language (en), and Orca 43 reads it so as the page loads, but not line by line.
-    ("the start screen read line by line", [("read", "Up", 6)], ["am", "／( you )"]),
+    # Read line by line upwards from Start!! with the reading cursor: the chart, in English.
+    ("the start screen read line by line", [("read", "Up", 6)], [("am", EN), ("／( you )", EN)]),
     ("Tab from the chart reaches Start!!", [("until", "Tab", 3)], ["Start!! push button"]),
     ("Start!! opens exercise 1 with its sentence", ["Return"],
      ["Exercise1-1", "１．私は学生です。", "Ｓボックス（1/4）の語句"]),
@@ -61,7 +62,7 @@ STEPS = [
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
     ("the S list keeps its name with I chosen", ["shift+Tab"], ["Ｓボックス（1/4）の語句", "I"]),
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
-    ("S checked right", ["space"], ["正解です"]),
+    ("S checked right", ["space"], [("正解です", JA)]),
     ("its OK answers Enter", ["Return"], ["S：Ｓボックス（1/4）の判定"]),
     ("ヒントS", ["Tab"], ["ヒントＳ：Ｓボックス（1/4）のヒント"]),
     # On a list Orca leaves its browse mode, and the arrow keys are the list's.
@@ -74,7 +75,7 @@ STEPS = [
     ("its OK answers Enter after the reading cursor moved", ["Return"], ["V：Ｖボックス（2/4）の判定"]),
     ("the V hint", ["Tab", "space"], ["Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。"]),
     ("the model answer", ["Tab"] * 7 + ["space"], [re.compile(r"I\s+am\s+a student\s+\.")]),
-    ("the model answer read with the reading cursor", ["Up"], ["a student"]),
+    ("the model answer read with the reading cursor", ["Up"], [("a student", EN)]),
     ("back to 正解", ["Down"], ["正解"]),
     ("次へ opens exercise 2 with its sentence", ["Tab", "space"],
      ["Exercise1-2", "２．私は日本から来ました。（私の出身地は日本です。）"]),
@@ -91,6 +92,8 @@ STEPS = [
     # The close boxes are no Tab stops, as on the desktop: Orca's next button (B) finds it.
     ("the version screen's close box says what it closes", ["b"], ["バージョン情報を閉じる push button"]),
     ("Enter on it closes the version screen", ["Return"], [CLOSING]),
+    ("Alt+A opens the version screen again", ["alt+a"], [VERSION]),
+    ("Escape closes it, as a dialog", ["Escape"], [CLOSING]),
     ("Alt+C closes the closing screen, and the drill is over", ["alt+c"], ["もう一度はじめる push button"]),
 ]
 
@@ -156,7 +159,7 @@ def main(site):
                 try:
                     if keys and isinstance(keys[0], tuple): # a key again until the words are heard
                         kind, key, most = keys[0]
-                        for time_ in range(most):
+                        for _ in range(most):
                             said = len(orca.utterances())
 
                             def answered():
@@ -168,10 +171,15 @@ def main(site):
                             keyboard.type(key)
                             # The next key only once Orca answered this one.
                             answer = desktop.wait_for(f"{name}: Orca to answer {key}", answered, 5)
-                            heard = orca.since_mark()
-                            if all(w in (answer.text if kind == "until" else "\n".join(u.text for u in heard))
-                                   for w in words):
+                            if kind == "until" and all(w in answer.text for w in words):
+                                heard = orca.since_mark()
                                 break
+                            if kind == "read":
+                                try:
+                                    heard = orca.wait_for(name, words, timeout=0)
+                                    break
+                                except NotHeard:
+                                    pass
                         else:
                             raise NotHeard(f"{name}: {key} {most} times and never {words}, heard "
                                            + " ".join(map(repr, orca.since_mark())))

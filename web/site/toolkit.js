@@ -78,6 +78,7 @@ export class ScreenWindow {
     this.screen = screen;
     this.caption = caption;
     this.defaultButton = null;
+    this.closesWithEscape = false;
     this.menuKeys = new Map();
 
     this.element = document.createElement("section");
@@ -262,6 +263,13 @@ export class ScreenWindow {
     // As on Windows: Enter presses the button that has the focus (the page's handler below), otherwise
     // the default button. Enter never opens a list, as on the desktop, and a held Enter presses
     // the default once.
+    // A window of text alone closes with Escape, as a dialog does: the page has no other key for
+    // its close box, which is no Tab stop.
+    if (event.key === "Escape" && this.closesWithEscape && !(event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)) {
+      event.preventDefault();
+      this.closeBox.click();
+      return;
+    }
     if (event.key === "Enter") {
       if (event.target instanceof HTMLButtonElement) return;
       event.preventDefault();
