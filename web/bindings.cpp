@@ -171,6 +171,7 @@ val designOf(const drill::ScreenDesign& design)
     object.set("caption", str(design.caption));
     object.set("closeBoxName", drill::closeBoxName(design.caption));
     object.set("text", drill::screenText(design));
+    object.set("closesWithEscape", drill::closesWithEscape(design));
     object.set("clientWidth", design.clientWidth);
     object.set("clientHeight", design.clientHeight);
     object.set("background", design.background);

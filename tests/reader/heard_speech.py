@@ -23,12 +23,19 @@ def _voice_with_language(self, key=None, **args):
     voices = _plain_voice(self, key, **args)
     language = args.get("language")
     if language and voices:
+        # The family named as one of this server's (getVoiceFamilies): Orca drops a family without
+        # a name as it joins an utterance's parts (ACSS.update), and with it the language.
         family = dict(voices[0].get(ACSS.FAMILY) or {})
+        family[speechserver.VoiceFamily.NAME] = _family_name(language)
         family[speechserver.VoiceFamily.LANG] = language
         if args.get("dialect"):
             family[speechserver.VoiceFamily.DIALECT] = args["dialect"]
         voices[0][ACSS.FAMILY] = family
     return voices
+
+
+def _family_name(language):
+    return f"log-{language}"
 
 
 speech_generator.SpeechGenerator.voice = _voice_with_language
@@ -75,8 +82,11 @@ class SpeechServer(speechserver.SpeechServer):
         return ["heard speech", "heard-speech"]
 
     def getVoiceFamilies(self):
-        return [speechserver.VoiceFamily({speechserver.VoiceFamily.NAME: "log",
-                                          speechserver.VoiceFamily.LANG: "ja"})]
+        # A voice for each language the drill speaks, as a speech server with Japanese and English
+        # voices offers them.
+        return [speechserver.VoiceFamily({speechserver.VoiceFamily.NAME: _family_name(language),
+                                          speechserver.VoiceFamily.LANG: language})
+                for language in ("ja", "en")]
 
     def speak(self, text=None, acss=None, interrupt=True):
         _write("speak", text, acss)

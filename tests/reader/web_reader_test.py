@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """What Orca says of the page in Firefox ESR, played by keyboard alone from the start screen to the
-version screen: a table of steps, each the keys typed and the words (with their language where it
-matters) that Orca must say for it, from its keys until the words are heard. The page is served on
-127.0.0.1 by web/serve.mjs; Firefox runs on the session's X server with a fresh profile, its
-accessibility on, and tells Orca over AT-SPI.
+version screen and the end: a table of steps, each the keys typed and the words (with their
+language where it matters) that Orca must say for it, from its keys until the words are heard. The
+page is served on 127.0.0.1 by web/serve.mjs; Firefox runs on the session's X server with a fresh
+profile whose home page is the drill, its accessibility on, and tells Orca over AT-SPI.
 
     tests/desktop/in-session tests/reader/web_reader_test.py PATH/TO/SITE
 """
@@ -23,6 +23,8 @@ import desktop
 from desktop_reader_test import Keyboard
 from reader import NotHeard, Orca
 
+from Xlib import X
+
 SERVE = os.path.join(HERE, "..", "..", "web", "serve.mjs")
 START = "１．ｂｅ動詞を使った文"
 CLOSING = "Brisvaleオリジナル文型練習ゲームについて"
@@ -31,24 +33,24 @@ EN, JA = "en", "ja"
 
 
 def to_next(title, *words):
-    """Tab on to 次へ, each Tab heard, and press it: the next window opens."""
+    """Tab on to 次へ, each Tab heard where it put the focus before the next, and press it: the next
+    window opens."""
     return [(f"Tab to 次へ for {title}", [("until", "Tab", 60)], ["次へ push button"]),
             (f"次へ opens {title}", ["space"], [title, *words])]
 
 
 ROWS_IN_ORDER = re.compile(r"Is\s+he\s+home\s+\?.*No\s+\.\s+He\s+is\s+at school", re.S)
 
-# (name, keys, words said)
+# (name, keys, words said). Keys are typed one after the other; ("until", key, most) types the key
+# again, each time once Orca has said where it put the focus, until the words are where it landed;
+# ("read", key, most) the same for a key of Orca's reading cursor, until the words have been said.
 STEPS = [
-    # What Orca says as the page loads varies with when Firefox tells it; its reading cursor is
-    # then at the top of the page. Its Where Am I (the keypad's Enter) says where the focus is.
-    ("the start screen", [], ["Finished loading"]),
-    # The window manager's part, once the page is there: Firefox gives the page the focus.
-    ("the start screen with the focus", [("window", START)], ["Start!! push button"]),
+    # Firefox's window has the focus, on a blank page; its home page is the drill.
+    ("Alt+Home opens the start screen, Start!! focused", ["alt+Home"], ["Finished loading", "Start!! push button"]),
+    # Orca's Where Am I (the keypad's Enter) says where the focus is.
     ("Where Am I on the start screen", ["KP_Enter"], ["Start!!"]),
-    # Read line by line upwards from Start!! with the reading cursor: the chart. Firefox tells the
-    # chart's language (en), and Orca 43 reads it so as the page loads, but not line by line.
-    ("the start screen read line by line", [("until", "Up", 6)], ["am", "／( you )"]),
+    # Read line by line upwards from Start!! with the reading cursor: the chart, in English.
+    ("the start screen read line by line", [("read", "Up", 6)], [("am", EN), ("／( you )", EN)]),
     ("Tab from the chart reaches Start!!", [("until", "Tab", 3)], ["Start!! push button"]),
     ("Start!! opens exercise 1 with its sentence", ["Return"],
      ["Exercise1-1", "１．私は学生です。", "Ｓボックス（1/4）の語句"]),
@@ -60,7 +62,7 @@ STEPS = [
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
     ("the S list keeps its name with I chosen", ["shift+Tab"], ["Ｓボックス（1/4）の語句", "I"]),
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
-    ("S checked right", ["space"], ["正解です"]),
+    ("S checked right", ["space"], [("正解です", JA)]),
     ("its OK answers Enter", ["Return"], ["S：Ｓボックス（1/4）の判定"]),
     ("ヒントS", ["Tab"], ["ヒントＳ：Ｓボックス（1/4）のヒント"]),
     # On a list Orca leaves its browse mode, and the arrow keys are the list's.
@@ -73,7 +75,7 @@ STEPS = [
     ("its OK answers Enter after the reading cursor moved", ["Return"], ["V：Ｖボックス（2/4）の判定"]),
     ("the V hint", ["Tab", "space"], ["Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。"]),
     ("the model answer", ["Tab"] * 7 + ["space"], [re.compile(r"I\s+am\s+a student\s+\.")]),
-    ("the model answer read with the reading cursor", ["Up"], ["a student"]),
+    ("the model answer read with the reading cursor", ["Up"], [("a student", EN)]),
     ("back to 正解", ["Down"], ["正解"]),
     ("次へ opens exercise 2 with its sentence", ["Tab", "space"],
      ["Exercise1-2", "２．私は日本から来ました。（私の出身地は日本です。）"]),
@@ -82,10 +84,17 @@ STEPS = [
     ("exercise 7's model answer, the first row first", ["space"], [ROWS_IN_ORDER]),
     *[step for n in range(8, 13) for step in to_next(f"Exercise1-{n}")],
     *to_next(CLOSING, "このゲームは、英語の文型練習問題集をゲームにしたものです。"),
+    # The closing screen has no control: it takes the focus itself, said with its text; its menu
+    # bar is its one Tab stop.
+    ("the closing screen's menu is its Tab stop", ["Tab"], ["閉じる(C)"]),
     ("Alt+A opens the version screen with its text", ["alt+a"],
      [VERSION, "とりあえずバージョン１．０２です。どうぞよろしく！！"]),
-    ("the version screen's close box says what it closes", ["Tab"], ["バージョン情報を閉じる"]),
-    ("Escape closes the version screen", ["Escape"], [CLOSING]),
+    # The close boxes are no Tab stops, as on the desktop: Orca's next button (B) finds it.
+    ("the version screen's close box says what it closes", ["b"], ["バージョン情報を閉じる push button"]),
+    ("Enter on it closes the version screen", ["Return"], [CLOSING]),
+    ("Alt+A opens the version screen again", ["alt+a"], [VERSION]),
+    ("Escape closes it, as a dialog", ["Escape"], [CLOSING]),
+    ("Alt+C closes the closing screen, and the drill is over", ["alt+c"], ["もう一度はじめる push button"]),
 ]
 
 PREFERENCES = """
@@ -116,6 +125,10 @@ def firefox_window(screen, title):
     return desktop.wait_for(f"Firefox to show “{title}”", shown, 60)
 
 
+# What Orca says when the focus lands somewhere: the object's name and role, said on its own.
+FOCUS_WORDS = re.compile(r" (push button|combo box)\.$")
+
+
 def main(site):
     screen = desktop.Display()
     keyboard = Keyboard(screen)
@@ -126,44 +139,54 @@ def main(site):
     try:
         url = server.stdout.readline().strip()
         with open(os.path.join(profile, "user.js"), "w") as out:
-            out.write(PREFERENCES)
+            out.write(PREFERENCES + f'user_pref("browser.startup.homepage", "{url}");\n')
+        # Without a window manager the X server starts with its focus following the pointer, and
+        # Firefox's window, mapped under the pointer, is active from whenever the pointer's
+        # crossing reaches it, sooner or later than its page: where the page came first, Orca took
+        # the page in without a word, and activating a window that has the focus already tells
+        # nobody anything. So no window has the focus until the test gives it one, as a window
+        # manager would; and the page is opened in the window Orca already follows.
+        screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+        screen.x.sync()
         with Orca() as orca:
             env = dict(os.environ, GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1", LANG="C.UTF-8")
-            firefox = subprocess.Popen(["firefox-esr", "--no-remote", "--new-instance", "--profile", profile, url],
+            firefox = subprocess.Popen(["firefox-esr", "--no-remote", "--new-instance", "--profile", profile],
                                        env=env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            window = firefox_window(screen, START)
-            screen.activate(window)
+            screen.activate(firefox_window(screen, "Mozilla Firefox"))
+            orca.wait_for("Firefox's window activated", ["Mozilla Firefox frame"], 30)
+            orca.mark()
             for name, keys, words in STEPS:
                 try:
-                    if keys and keys[0][0] == "window":
-                        # Firefox may take the window's focus before its page can have it; a
-                        # window manager's second activation then gives it to the page.
-                        for time_ in range(3):
-                            screen.activate(firefox_window(screen, keys[0][1]))
-                            try:
-                                heard = orca.wait_for(name, words, timeout=5)
-                                break
-                            except NotHeard:
-                                if time_ == 2:
-                                    raise
-                    elif keys and isinstance(keys[0], tuple): # a key again until the words are heard
-                        _, key, most = keys[0]
-                        for time_ in range(most):
+                    if keys and isinstance(keys[0], tuple): # a key again until the words are heard
+                        kind, key, most = keys[0]
+                        for _ in range(most):
                             said = len(orca.utterances())
+
+                            def answered():
+                                # Moving the focus, the key's answer is where it landed; reading,
+                                # any line.
+                                return next((u for u in orca.utterances()[said:]
+                                             if kind == "read" or FOCUS_WORDS.search(u.text)), None)
+
                             keyboard.type(key)
-                            # Each key is heard before the next: wait for what it made Orca say.
-                            desktop.wait_for(f"{name}: Orca to say something for {key}",
-                                             lambda: len(orca.utterances()) > said, 5)
-                            try:
-                                heard = orca.wait_for(name, words, timeout=0.3)
+                            # The next key only once Orca answered this one.
+                            answer = desktop.wait_for(f"{name}: Orca to answer {key}", answered, 5)
+                            if kind == "until" and all(w in answer.text for w in words):
+                                heard = orca.since_mark()
                                 break
-                            except NotHeard:
-                                if time_ == most - 1:
-                                    raise
+                            if kind == "read":
+                                try:
+                                    heard = orca.wait_for(name, words, timeout=0)
+                                    break
+                                except NotHeard:
+                                    pass
+                        else:
+                            raise NotHeard(f"{name}: {key} {most} times and never {words}, heard "
+                                           + " ".join(map(repr, orca.since_mark())))
                     else:
                         for key in keys:
                             keyboard.type(key)
-                        heard = orca.wait_for(name, words, timeout=40 if not keys else 15)
+                        heard = orca.wait_for(name, words)
                 except NotHeard as fault:
                     raise desktop.Failure(str(fault))
                 print(f"{name}: {' '.join(map(repr, heard))}", flush=True)

@@ -134,6 +134,18 @@ test('the closing screen\'s menu by its access keys', async () => {
     await windowOpen(page, 'Form15');
     assert.deepEqual(await openWindows(page), ['Form14', 'Form15']);
 
+    // The version screen, text alone, closes with Escape as a dialog does; the closing screen,
+    // with its menu, does not.
+    await page.keyboard.press('Escape');
+    await until(page, () => !document.getElementById('Form15'));
+    await page.keyboard.press('Escape');
+    await settle(page);
+    assert.deepEqual(await openWindows(page), ['Form14']);
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Alt');
+    await windowOpen(page, 'Form15');
+
     // Option+A on an iPad's keyboard, as Safari reports it: the key "å" at the place of A. No
     // engine here has that layout, so the event is made in the page.
     await page.click('#Form15 .close-box');

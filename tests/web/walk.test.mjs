@@ -204,6 +204,12 @@ function installWalker() {
         const focused = document.activeElement;
         if (kind === 'underMessage' || kind === 'tab') return;
         if (kind === 'ok' || kind === 'escape' || (kind === 'enter' && messageOpen())) {
+            // Escape closes a window of text alone that has the focus, when no message is open.
+            const window = focused?.closest('.window');
+            if (kind === 'escape' && !messageOpen() && window && designs[screenNamed(window.id)].closesWithEscape) {
+                close(screenNamed(window.id));
+                return;
+            }
             closeMessage();
             return;
         }

@@ -79,6 +79,7 @@ export function designedScreen(drill, chapter, id, navigate) {
   const design = chapter.screenDesign(id);
   const screen = windowOf(drill, design);
   for (const item of design.menu) screen.addMenuItem(item, () => navigate(item.trigger));
+  screen.closesWithEscape = design.closesWithEscape;
   for (const label of design.labels) screen.addLabel(label);
   // Said as the window opens: its text, where it has no control to say it by.
   if (design.buttons.length === 0) {

@@ -78,6 +78,7 @@ export class ScreenWindow {
     this.screen = screen;
     this.caption = caption;
     this.defaultButton = null;
+    this.closesWithEscape = false;
     this.menuKeys = new Map();
 
     this.element = document.createElement("section");
@@ -179,16 +180,18 @@ export class ScreenWindow {
     return announcer;
   }
 
-  // The texts in their order, each in its language, in one announcement.
+  // The texts in their order, each in its language, in one announcement: one paragraph, a line a
+  // text. A reader may say only the last of several elements put into one region together (Orca
+  // skips an event when a newer one of its kind from the same object is waiting).
   announce(announcer, texts) {
-    announcer.replaceChildren(
-      ...texts.map(({ text, language }) => {
-        const part = document.createElement("p");
-        part.lang = language;
-        part.textContent = text;
-        return part;
-      }),
-    );
+    const announcement = document.createElement("p");
+    texts.forEach(({ text, language }, index) => {
+      const part = document.createElement("span");
+      part.lang = language;
+      part.textContent = text;
+      announcement.append(...(index ? [document.createElement("br")] : []), part);
+    });
+    announcer.replaceChildren(...(texts.length ? [announcement] : []));
   }
 
   addButton({ name, caption, x, y, width, height, background, pointSize }, onClick) {
@@ -236,10 +239,11 @@ export class ScreenWindow {
     return picture;
   }
 
-  // The controls in their tab order: the page's order is the designed order.
+  // The controls in their tab order: the page's order is the designed order. A window without
+  // controls takes the focus itself, so that a reader says it with its text as it opens (a menu
+  // item would be said alone); its menu bar is the next Tab stop.
   focusFirst() {
-    const first = this.client.querySelector("select, button") ?? this.menuBar?.querySelector("[tabindex='0']");
-    (first ?? this.element).focus();
+    (this.client.querySelector("select, button") ?? this.element).focus();
   }
 
   // Alt and a mnemonic letter choose the item, wherever the focus is on the page while this window
@@ -259,6 +263,13 @@ export class ScreenWindow {
     // As on Windows: Enter presses the button that has the focus (the page's handler below), otherwise
     // the default button. Enter never opens a list, as on the desktop, and a held Enter presses
     // the default once.
+    // A window of text alone closes with Escape, as a dialog does: the page has no other key for
+    // its close box, which is no Tab stop.
+    if (event.key === "Escape" && this.closesWithEscape && !(event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)) {
+      event.preventDefault();
+      this.closeBox.click();
+      return;
+    }
     if (event.key === "Enter") {
       if (event.target instanceof HTMLButtonElement) return;
       event.preventDefault();
