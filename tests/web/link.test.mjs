@@ -189,7 +189,11 @@ test('the editor gives no link of a chapter with errors but says why, and hides 
     };
     await retype('');
     await page.click('#make-link');
-    assert.equal(await page.$eval('#status', (line) => line.textContent), 'エラーをすべて直してから、リンクをつくってください。');
+    // The check runs in the editor's worker: its answer comes a moment after the click.
+    const refusal = 'エラーをすべて直してから、リンクをつくってください。';
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text, { timeout: 5000 }, refusal)
+        .catch(() => {});
+    assert.equal(await page.$eval('#status', (line) => line.textContent), refusal);
     assert.deepEqual(await shared(), { hidden: true, link: null });
 
     await retype(prompt);
