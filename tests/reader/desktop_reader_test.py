@@ -23,7 +23,6 @@ from Xlib.ext import xtest
 START = "１．ｂｅ動詞を使った文"
 CLOSING = "Brisvaleオリジナル文型練習ゲームについて"
 VERSION = "バージョン情報"
-EN = "en"
 
 # From an exercise's first list, 次へ is two steps back in the Tab order: もどる, then 次へ.
 NEXT = ["shift+Tab", "shift+Tab", "space"]
