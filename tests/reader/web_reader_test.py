@@ -1,13 +1,18 @@
 #!/usr/bin/python3
-"""What Orca says of the page in Firefox ESR, played by keyboard alone from the start screen to the
+"""What Orca says of the page in a browser, played by keyboard alone from the start screen to the
 version screen and the end: a table of steps, each the keys typed and the words (with their
 language where it matters) that Orca must say for it, from its keys until the words are heard. The
-page is served on 127.0.0.1 by web/serve.mjs; Firefox runs on the session's X server with a fresh
-profile whose home page is the drill, its accessibility on, and tells Orca over AT-SPI.
+page is served on 127.0.0.1 by web/serve.mjs; the browser (DRILL_BROWSER: firefox, the default, for
+Firefox ESR, or chromium) runs on the session's X server with a fresh profile whose home page is the
+drill, its accessibility on, and tells Orca over AT-SPI.
 
-    tests/desktop/in-session tests/reader/web_reader_test.py PATH/TO/SITE
+    [DRILL_BROWSER=chromium] tests/desktop/in-session tests/reader/web_reader_test.py PATH/TO/SITE
+
+In Chromium the table does not pass yet: Orca says neither an exercise's window nor its sentence as
+it opens, nor where the focus went back to once a message is closed (docs/testing.md).
 """
 
+import json
 import os
 import re
 import shutil
@@ -45,7 +50,7 @@ ROWS_IN_ORDER = re.compile(r"Is\s+he\s+home\s+\?.*No\s+\.\s+He\s+is\s+at school"
 # again, each time once Orca has said where it put the focus, until the words are where it landed;
 # ("read", key, most) the same for a key of Orca's reading cursor, until the words have been said.
 STEPS = [
-    # Firefox's window has the focus, on a blank page; its home page is the drill.
+    # The browser's window has the focus, on a blank page; its home page is the drill.
     ("Alt+Home opens the start screen, Start!! focused", ["alt+Home"], ["Finished loading", "Start!! push button"]),
     # Orca's Where Am I (the keypad's Enter) says where the focus is.
     ("Where Am I on the start screen", ["KP_Enter"], ["Start!!"]),
@@ -116,13 +121,58 @@ user_pref("browser.startup.firstrunSkipsHomepage", true);
 """
 
 
-def firefox_window(screen, title):
+class Firefox:
+    """Firefox ESR, with a fresh profile whose home page is the drill."""
+
+    title = "Mozilla Firefox"
+    frame = "Mozilla Firefox frame"
+
+    def __init__(self, url):
+        self.profile = tempfile.mkdtemp(prefix="firefox-")
+        with open(os.path.join(self.profile, "user.js"), "w") as out:
+            out.write(PREFERENCES + f'user_pref("browser.startup.homepage", "{url}");\n')
+
+    def start(self):
+        env = dict(os.environ, GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1", LANG="C.UTF-8")
+        return subprocess.Popen(["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile],
+                                env=env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Chromium:
+    """Debian's Chromium, with a fresh profile whose home page is the drill, opened on a blank page."""
+
+    title = "Untitled - Chromium"
+    frame = "Chromium frame"
+
+    def __init__(self, url):
+        self.profile = tempfile.mkdtemp(prefix="chromium-")
+        os.mkdir(os.path.join(self.profile, "Default"))
+        with open(os.path.join(self.profile, "Default", "Preferences"), "w") as out:
+            # A page in Japanese under an English interface would be offered in translation.
+            json.dump({"homepage": url, "homepage_is_newtabpage": False, "translate": {"enabled": False}}, out)
+
+    def start(self):
+        command = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--password-store=basic",
+                   f"--user-data-dir={self.profile}", "about:blank"]
+        # Chromium's sandbox cannot start as root.
+        if os.getuid() == 0:
+            command.insert(1, "--no-sandbox")
+        return subprocess.Popen(command, env=dict(os.environ, LANG="C.UTF-8"), stdin=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+
+ENGINES = {"firefox": Firefox, "chromium": Chromium}
+
+
+def browser_window(screen, title):
     def shown():
         for window in screen.root.query_tree().children:
             name = screen.title(window)
             if name and name.startswith(title) and screen._viewable(window):
                 return window
-    return desktop.wait_for(f"Firefox to show “{title}”", shown, 60)
+    return desktop.wait_for(f"the browser to show “{title}”", shown, 60)
 
 
 # What Orca says when the focus lands somewhere: the object's name and role, said on its own.
@@ -134,14 +184,12 @@ def main(site):
     keyboard = Keyboard(screen)
     started = time.monotonic()
     server = subprocess.Popen(["node", SERVE, site, "0"], stdout=subprocess.PIPE, text=True)
-    profile = tempfile.mkdtemp(prefix="firefox-")
-    firefox = None
+    engine = None
+    browser = None
     try:
-        url = server.stdout.readline().strip()
-        with open(os.path.join(profile, "user.js"), "w") as out:
-            out.write(PREFERENCES + f'user_pref("browser.startup.homepage", "{url}");\n')
+        engine = ENGINES[os.environ.get("DRILL_BROWSER", "firefox")](server.stdout.readline().strip())
         # Without a window manager the X server starts with its focus following the pointer, and
-        # Firefox's window, mapped under the pointer, is active from whenever the pointer's
+        # the browser's window, mapped under the pointer, is active from whenever the pointer's
         # crossing reaches it, sooner or later than its page: where the page came first, Orca took
         # the page in without a word, and activating a window that has the focus already tells
         # nobody anything. So no window has the focus until the test gives it one, as a window
@@ -149,11 +197,9 @@ def main(site):
         screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
         screen.x.sync()
         with Orca() as orca:
-            env = dict(os.environ, GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1", LANG="C.UTF-8")
-            firefox = subprocess.Popen(["firefox-esr", "--no-remote", "--new-instance", "--profile", profile],
-                                       env=env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            screen.activate(firefox_window(screen, "Mozilla Firefox"))
-            orca.wait_for("Firefox's window activated", ["Mozilla Firefox frame"], 30)
+            browser = engine.start()
+            screen.activate(browser_window(screen, engine.title))
+            orca.wait_for("the browser's window activated", [engine.frame], 30)
             orca.mark()
             for name, keys, words in STEPS:
                 try:
@@ -193,12 +239,13 @@ def main(site):
                 orca.mark()
             print(f"heard every step in {time.monotonic() - started:.1f} s")
     finally:
-        if firefox:
-            firefox.terminate()
-            firefox.wait()
+        if browser:
+            browser.terminate()
+            browser.wait()
         server.terminate()
         server.wait()
-        shutil.rmtree(profile, ignore_errors=True)
+        if engine:
+            shutil.rmtree(engine.profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
