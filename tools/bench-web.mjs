@@ -290,9 +290,11 @@ const keyMs = Number(process.env.BENCH_WEB_KEY_MS ?? 600);
 const KEYS_TYPED = 8;
 
 // The editor of the site at `address` in a fresh page: the limit chapter chosen (from the input's
-// change event until the frame that shows its form, its checked file and its preview has been
-// rendered), then KEYS_TYPED keystrokes in a hint halfway down, a key every keyMs, until the last
-// check has been shown; every task of the main thread over 50 ms meanwhile (Chromium's long tasks).
+// change event until the frame that shows its form's first exercise, its checked file and its
+// preview has been rendered, and until the frame with the whole form), then KEYS_TYPED keystrokes
+// in a hint halfway down, a key every keyMs, until the last check has been shown; every task of
+// the main thread over 50 ms meanwhile (Chromium's long tasks; Firefox, DRILL_BROWSER=firefox,
+// reports none).
 async function editorTimes(site, address, file) {
     const page = await site.newPage({ intercept: false });
     await page.setViewport({ width: 1280, height: 900 });
@@ -307,14 +309,27 @@ async function editorTimes(site, address, file) {
     const opened = page.evaluate(() => new Promise((resolve) => {
         document.getElementById('open-file').addEventListener('change', (event) => {
             const chosen = event.timeStamp;
+            // The form's first exercise, its checked text and its preview; then the whole form.
             const shown = () => document.getElementById('status').textContent.includes('を開きました')
-                && document.getElementById('f-e49-b11-hint') && document.getElementById('file-text').textContent.includes('限度いっぱいの章')
+                && document.getElementById('f-e0-b11-hint') && document.getElementById('file-text').textContent.includes('限度いっぱいの章')
                 && document.getElementById('preview-desk').dataset.exercise && document.getElementById('preview-note').textContent === '';
-            const frame = () => {
-                if (!shown()) return requestAnimationFrame(frame);
+            const whole = () => document.getElementById('f-e49-b11-hint');
+            const times = {};
+            const asked = new Set();
+            // Its time once the frame in which it first holds has been rendered.
+            const rendered = (name) => {
+                asked.add(name);
                 const channel = new MessageChannel();
-                channel.port1.onmessage = () => resolve({ ms: performance.now() - chosen, from: chosen });
+                channel.port1.onmessage = () => {
+                    times[name] = performance.now() - chosen;
+                    if ('open' in times && 'whole' in times) resolve({ ms: times.open, whole: times.whole, from: chosen });
+                };
                 channel.port2.postMessage(0);
+            };
+            const frame = () => {
+                if (!asked.has('open') && shown()) rendered('open');
+                if (!asked.has('whole') && whole()) rendered('whole');
+                if (asked.size < 2) requestAnimationFrame(frame);
             };
             requestAnimationFrame(frame);
         }, { capture: true, once: true });
@@ -335,17 +350,18 @@ async function editorTimes(site, address, file) {
     await page.evaluate(() => new Promise((done) => setTimeout(done, 1000)));
     const typingTasks = await page.evaluate((from) => globalThis.longTasks.filter((t) => t.start >= from).map((t) => t.ms), typingFrom);
     await page.close();
-    return { open: open.ms, openTasks, typingTasks };
+    return { open: open.ms, whole: open.whole, openTasks, typingTasks };
 }
 
 async function editorFigures(site, drills) {
     const file = path.join(await mkdtemp(path.join(tmpdir(), 'drill-limit-')), 'limit.drill.toml');
     await writeFile(file, limitChapter());
-    const all = drills.map((d) => ({ ...d, open: [], openLongest: [], longest: [], long: [] }));
+    const all = drills.map((d) => ({ ...d, open: [], whole: [], openLongest: [], longest: [], long: [] }));
     for (let run = 0; run < editorRuns; ++run) {
         for (const into of all) {
-            const { open, openTasks, typingTasks } = await editorTimes(site, into.url, file);
+            const { open, whole, openTasks, typingTasks } = await editorTimes(site, into.url, file);
             into.open.push(open);
+            into.whole.push(whole);
             into.openLongest.push(Math.max(0, ...openTasks));
             into.longest.push(Math.max(0, ...typingTasks));
             into.long.push(typingTasks.length);
@@ -355,7 +371,8 @@ async function editorFigures(site, drills) {
     const rows = all.flatMap((d) => {
         const of = d.name === 'drill' ? '' : ` — ${before}`;
         return [
-            `| editor, limit chapter: chosen to its form, faults and preview painted (median of ${editorRuns})${of} | ${ms(median(d.open))} | | | < 1000 ms |`,
+            `| editor, limit chapter: chosen to its form's first exercise, faults and preview painted (median of ${editorRuns})${of} | ${ms(median(d.open))} | | | < 1000 ms |`,
+            `| editor, limit chapter: chosen to the whole form rendered (median of ${editorRuns})${of} | ${ms(median(d.whole))} | | | |`,
             `| editor, limit chapter: longest task while it opens (median of ${editorRuns})${of} | ${ms(median(d.openLongest))} | | | |`,
             `| editor, limit chapter: longest task while typing, ${KEYS_TYPED} keys ${keyMs} ms apart (median of ${editorRuns}; worst ${ms(Math.max(...d.longest))})${of} | ${ms(median(d.longest))} | | | ≤ 50 ms |`,
             `| editor, limit chapter: tasks over 50 ms while typing (median of ${editorRuns})${of} | ${median(d.long)} | | | 0 |`,

@@ -924,6 +924,35 @@ test('every step undone and redone in turn, the file as it was after each, no ty
     await page.close();
 });
 
+test('a long chapter\'s later exercises come in a moment: typing meanwhile is kept; an undo into one not added yet finds it', async () => {
+    // The held chapter's exercises four times over: 24 exercises, more than 100 boxes.
+    const [head, ...exercises] = exampleText.split(/^(?=\[\[exercise\]\]$)/m);
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-long-'));
+    const file = path.join(folder, 'long.drill.toml');
+    await writeFile(file, head + exercises.join('').repeat(4));
+    const page = await site.newPage();
+    await openEditor(page);
+    await (await page.$('#open-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('f-e0-b0-answer').value === 'I');
+    await typeAt(page, 'f-e0-b0-hint', 'すぐ');
+    await page.waitForSelector('#f-e23-b0-hint');
+    assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 24);
+    assert.match(await shown(page), /hint = "[^"\n]*すぐ"/);
+    await rm(folder, { recursive: true, force: true });
+    // A box of the last exercise removed, then back in the first: its undo is a render that adds
+    // the first exercises at once, and the focus goes back to the last.
+    // By keyboard: a click's place, taken before the boxes on the way are laid out, may be off.
+    await page.focus('#f-e23-b0-box-remove');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#f-e23 fieldset.box').length === 4);
+    await page.focus('#f-e0-prompt');
+    await page.click('#undo');
+    assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('fieldset.exercise').length, document.activeElement.id]),
+        [24, 'f-e23-b0-box-remove']);
+    assert.match(await shown(page), /hint = "[^"\n]*すぐ"/);
+    await page.close();
+});
+
 test('an empty draft shows no fault until a field is left or save is pressed, then the summary has the focus', async () => {
     const page = await savingPage();
     await openEditor(page);

@@ -8,7 +8,7 @@ import { allDrafts, draftFault, getDraft } from "./drafts.js";
 import { ask, channel, draftAction, keepNow, keptCopy, openDraft, saveSoon, showStorage, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
 import { check } from "./editor_faults.js";
 import { openFile, play, saveFile, saveScorm } from "./editor_files.js";
-import { fieldId, isTextField, newForm, outlineEntry } from "./editor_form.js";
+import { fieldId, isTextField, newForm, outlineEntry, renderRest } from "./editor_form.js";
 import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, restructure, trimmed, undo } from "./editor_history.js";
 import { fitPreview, showPreview } from "./editor_preview.js";
 import { makeLink } from "./editor_share.js";
@@ -82,6 +82,7 @@ function wire() {
     const link = event.target.closest("a[data-target]");
     if (!link) return;
     event.preventDefault();
+    renderRest();
     const target = document.getElementById(link.dataset.target);
     target?.scrollIntoView({ block: "center" });
     target?.focus();
@@ -140,6 +141,7 @@ function wire() {
     if (document.visibilityState === "hidden") keepNow(), now("save", storeDraft);
   });
   document.getElementById("outline").addEventListener("change", (event) => {
+    renderRest();
     const field = document.getElementById(event.target.value);
     field?.scrollIntoView({ block: "start" });
     field?.focus({ preventScroll: true });

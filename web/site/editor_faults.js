@@ -1,6 +1,6 @@
 // The messages: the reader's verdict on the form at its fields, the error summary and the count.
 
-import { KEYS, button, element, fieldId, labelOf, showOutline } from "./editor_form.js";
+import { KEYS, button, element, fieldId, labelOf, renderRest, showOutline } from "./editor_form.js";
 import { halfWidth, showText } from "./editor_history.js";
 import { showPreview } from "./editor_preview.js";
 import { formElement, later, left, state, timers, worker } from "./editor_state.js";
@@ -58,6 +58,7 @@ function shown(target) {
 // or make a link of a chapter with faults.
 export async function showEveryFault() {
   clearTimeout(timers.check);
+  renderRest();
   await check();
   state.showAll = true;
   showChecked();

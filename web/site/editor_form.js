@@ -2,7 +2,7 @@
 
 import { showChecked } from "./editor_faults.js";
 import { editedExercise, onStartScreen } from "./editor_preview.js";
-import { formElement, state } from "./editor_state.js";
+import { formElement, later, state, timers } from "./editor_state.js";
 import { markUnknownRoles, sentenceField } from "./sentence_line.js";
 
 const ROLES = ["S", "V", "O", "C", "M", "P", "CJ"];
@@ -81,8 +81,12 @@ function select(options, value) {
 }
 
 const choiceRows = (box) => Math.min(Math.max(box.choices.length + 1, 3), 8);
-// Boxes beyond which those out of view are left unrendered (editor.css).
+// Boxes beyond which those out of view are left unrendered (editor.css), and the exercises after
+// the one she is in are added a few at a time in later tasks: the browser's first rendering of
+// hundreds of boxes would hold back the faults and the preview meanwhile.
 const LONG_CHAPTER = 100;
+const EXERCISES_AT_ONCE = 5;
+let rest = null; // { next, before }: the next exercise still to add, and the element it goes before
 
 function boxBlock(box, e, b, count) {
   const where = `練習問題 ${e + 1} のボックス ${b + 1}`;
@@ -157,14 +161,43 @@ export function render() {
     field("chart", linesInput(form.chart, 4), -1, -1,
       element("span", { className: "field-help", textContent: "スタート画面のタイトルの下に出る行です（8 行まで、なくてもかまいません）。" })),
   );
-  formElement.classList.toggle("long-chapter", form.exercises.reduce((sum, { boxes }) => sum + boxes.length, 0) > LONG_CHAPTER);
+  const count = form.exercises.length;
+  const long = form.exercises.reduce((sum, { boxes }) => sum + boxes.length, 0) > LONG_CHAPTER;
+  formElement.classList.toggle("long-chapter", long);
+  // At once: up to the exercise she is in and the next (where a move or a delete takes her).
+  const first = long ? Math.min(count, Math.max(2, editedExercise() + 1)) : count;
+  const end = element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null));
   formElement.replaceChildren(
     chapter,
-    ...form.exercises.map((exercise, e) => exerciseBlock(exercise, e, form.exercises.length)),
-    element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null)),
+    ...form.exercises.slice(0, first).map((exercise, e) => exerciseBlock(exercise, e, count)),
+    end,
   );
+  clearTimeout(timers.render);
+  rest = first < count ? { next: first, before: end } : null;
+  if (rest) later("render", 0, () => addExercises());
   showOutline();
   showChecked();
+}
+
+// The next few exercises of a long chapter, from the form as it stands; with the last, the
+// faults of those added meanwhile.
+function addExercises(all = false) {
+  // A draft deleted meanwhile: the next one's render starts afresh.
+  if (!state.draft) return;
+  const { exercises } = state.draft.form;
+  const upTo = all ? exercises.length : Math.min(exercises.length, rest.next + EXERCISES_AT_ONCE);
+  rest.before.before(...exercises.slice(rest.next, upTo).map((exercise, e) => exerciseBlock(exercise, rest.next + e, exercises.length)));
+  rest.next = upTo;
+  if (upTo < exercises.length) return later("render", 0, () => addExercises());
+  rest = null;
+  showChecked();
+}
+
+// The whole form at once, for what needs a field that may not be added yet.
+export function renderRest() {
+  if (!rest) return;
+  clearTimeout(timers.render);
+  addExercises(true);
 }
 
 // The outline in the toolbar: every exercise by its number and prompt, to jump to.

@@ -2,7 +2,7 @@
 
 import { saveSoon } from "./editor_drafts.js";
 import { check } from "./editor_faults.js";
-import { fieldId, isTextField, linesOf, newBox, newExercise, render, take } from "./editor_form.js";
+import { fieldId, isTextField, linesOf, newBox, newExercise, render, renderRest, take } from "./editor_form.js";
 import { onStartScreen, showPreview } from "./editor_preview.js";
 import { hideShare } from "./editor_share.js";
 import { fileText, later, left, now, redoButton, shareSection, state, statusLine, undoButton, worker } from "./editor_state.js";
@@ -58,6 +58,7 @@ export function remember(before, after = null) {
 
 // The focus on a field, the caret where it was; a field gone, its block.
 export function focusAt({ focus, caret = null } = {}) {
+  if (focus && !document.getElementById(focus)) renderRest();
   const field = focus && (document.getElementById(focus) ?? document.getElementById(focus.replace(/-b\d+-.*$|-[a-z_-]+$/, "")));
   if (!field) return;
   field.focus({ preventScroll: true });
