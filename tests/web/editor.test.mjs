@@ -250,6 +250,12 @@ test('each fault at the field that caused it, with aria-invalid and its text, an
         await edit(page);
         if (!block) await leave(page);
         await checkedSince(page, before);
+        // A check that began before she left the field (a pause in typing) is counted too: the
+        // one made as she left it may still be on its way, so the fault is awaited, then asserted.
+        await page.waitForFunction((id, isBlock) => {
+            const target = document.getElementById(id);
+            return isBlock ? target.querySelector(':scope > .block-error-slot')?.textContent : target.getAttribute('aria-invalid') === 'true';
+        }, { timeout: 5000 }, field, Boolean(block)).catch(() => {});
         const faulty = await fieldState(page, field);
         if (block) assert.ok(faulty.blockError.includes(words), `${what}: ${faulty.blockError}`);
         else {
