@@ -392,6 +392,14 @@ const sentenceExercises = [
 const boxesOf = (page, e) => page.$$eval(`#f-e${e} fieldset.box`, (boxes) => boxes.map((box) =>
     [box.querySelector('[data-key="role"]').value || '-', box.querySelector('[data-key="answer"]').value,
         box.querySelector('[data-key="row"]').value].join(' ')).join('|'));
+// The boxes of exercise e once its sentence line has made them: a new exercise has empty boxes of
+// its own, as many, until the proposal replaces them a moment after the line is left.
+async function proposedBoxes(page, e, expected) {
+    let boxes = await boxesOf(page, e);
+    for (const until = Date.now() + 5000; boxes !== expected && Date.now() < until; boxes = await boxesOf(page, e))
+        await new Promise((done) => setTimeout(done, 20));
+    return boxes;
+}
 
 test('a prompt and a sentence line make an exercise by keyboard alone, and the file saved plays', async () => {
     const page = await savingPage();
@@ -419,7 +427,7 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
         await press(leave);
         const count = boxes.split('|').length;
         await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, count);
-        assert.equal(await boxesOf(page, e), boxes, name);
+        assert.equal(await proposedBoxes(page, e, boxes), boxes, name);
         if (leave === 'Tab') assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-exercise-add`);
         if (pick) {
             const role = `f-e${e}-b${pick.box}-role`;
@@ -515,7 +523,7 @@ test('a prompt and a sentence line make an exercise by touch at 768 × 1024', as
         ++counted.taps;
         await page.keyboard.press('Enter');
         await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, boxes.split('|').length);
-        assert.equal(await boxesOf(page, e), boxes, name);
+        assert.equal(await proposedBoxes(page, e, boxes), boxes, name);
         taps.push(`${name}: ${counted.taps}`);
     }
     console.log(`# taps beyond typing each prompt and line (${engine}): ${taps.join('; ')}`);
