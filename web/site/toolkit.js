@@ -174,7 +174,7 @@ export class ScreenWindow {
   // A live region of its own, out of sight: what announce() puts there a reader says at once.
   addAnnouncer() {
     const announcer = document.createElement("div");
-    announcer.className = "announcer";
+    announcer.className = "visually-hidden";
     announcer.setAttribute("aria-live", "polite");
     this.element.append(announcer);
     return announcer;
