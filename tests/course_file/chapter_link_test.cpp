@@ -1,6 +1,7 @@
 // The desktop's reader of chapter links against the table of links that the page made
 // (tests/links/links.txt): each good link gives its file's bytes exactly, each damaged one its
-// fault; and the cases of the format that the page never makes.
+// fault, each of a faulty chapter a chapter the reader refuses; and the cases of the format that
+// the page never makes.
 
 #include "course_file/chapter_link.h"
 #include "course_file/course_file.h"
@@ -75,6 +76,12 @@ TEST_P(LinkTable, GivesWhatThePageMadeItFrom)
         EXPECT_TRUE(drill::checkCourse(contents.bytes).ok());
         return;
     }
+    if (row.kind == "faulty") {
+        // A sound link of a chapter with faults, which the reader refuses (where: link_chapter_tests).
+        ASSERT_FALSE(contents.fault) << contents.fault->text();
+        EXPECT_FALSE(drill::checkCourse(contents.bytes).ok());
+        return;
+    }
     ASSERT_TRUE(contents.fault) << row.kind << " " << row.name;
     EXPECT_TRUE(contents.fault->japanese.starts_with(kFaults.at(row.kind))) << contents.fault->japanese;
     EXPECT_FALSE(contents.fault->english.empty());
@@ -95,6 +102,7 @@ TEST(LinkTable, HoldsEveryKindOfLink)
     for (const Row& row : table())
         ++kinds[row.kind];
     EXPECT_EQ(kinds["fine"], 3);
+    EXPECT_GE(kinds["faulty"], 1);
     for (const auto& [kind, sentence] : kFaults)
         EXPECT_GE(kinds[kind], 1) << kind;
 }

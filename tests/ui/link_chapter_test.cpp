@@ -104,6 +104,8 @@ private slots:
         QTest::newRow("unknown format") << linkOf(QStringLiteral("unknown-format c2")) << QStringLiteral("format this drill does not know");
         QTest::newRow("too large") << linkOf(QStringLiteral("too-large 16-MiB")) << QStringLiteral("over 1 MiB");
         QTest::newRow("site file") << linkOf(QStringLiteral("site-file")) << QStringLiteral("download the file first");
+        QTest::newRow("escapes past U+10FFFF") << linkOf(QStringLiteral("faulty escapes-past-10FFFF"))
+                                               << QStringLiteral(":1:22: TOML として読めません");
         QFile deep(kSource + QStringLiteral("/tests/course_file/deep-links.txt"));
         QVERIFY(deep.open(QIODevice::ReadOnly));
         for (const QByteArray& line : deep.readAll().split('\n'))

@@ -1,8 +1,9 @@
 // A chapter handed out as a link: made by the sharing panel with the page's own CompressionStream,
 // opened in a fresh browser, played from its start screen through its exercises, the same links
 // read by the desktop program; the QR code read back from a screenshot; damaged links and
-// refused ?chapter= paths saying why in one sentence over the built-in chapter; and, after one
-// visit, both kinds of link played with the network gone.
+// refused ?chapter= paths saying why in one sentence over the built-in chapter; a faulty chapter's
+// faults at the places the desktop gives them; and, after one visit, both kinds of link played
+// with the network gone.
 //
 // tests/links/links.txt is a table of links that this test makes with the page (run it with
 // DRILL_WRITE_LINKS=1 to write the table again) and that the desktop's tests read as well.
@@ -28,6 +29,7 @@ const MIB = 1024 * 1024;
 // The desktop program of the dev build, to read the same links; where it is not built, only the
 // page is tested.
 const desktop = process.env.DRILL_DESKTOP ?? path.join(root, 'build/dev/be-verb-drill');
+const desktopCheck = (link) => spawnSync(desktop, ['--check', link], { encoding: 'utf8', env: { ...process.env, DISPLAY: '' } });
 
 let site;
 before(async () => { site = await openSite(); });
@@ -52,6 +54,16 @@ function shareLink(page, text, address) {
         return (await showShare(panel, t, a ? { address: a } : {})).link;
     }, text, address);
 }
+
+// Chapters with faults, carried by links: each refused at its place, by the page and the desktop
+// alike. Escapes past U+10FFFF in multi-line strings are reported from deep in toml++'s reading
+// of a string.
+const FAULTY = {
+    'escapes-past-10FFFF': { at: '1:22', text: String.raw`title = """\UFFFFFFFF"""
+[[exercise]]
+prompt = """\U00110000\U00110000"""
+` },
+};
 
 // The table's rows: what each link gives, and the link. Good links of the three chapters, a file
 // of exactly the limit, and damaged ones made from the short chapter's link.
@@ -79,6 +91,7 @@ async function makeTable(page) {
     rows.push(['damaged', 'mark-without-dot', `${base}#c1${payload}`]);
     for (const mark of ['c0', 'c2', 'c10']) rows.push(['unknown-format', mark, `${base}#${mark}.${payload}`]);
     rows.push(['site-file', '-', `${SCHOOL}?chapter=chapters/2.drill.toml`]);
+    for (const [name, { text }] of Object.entries(FAULTY)) rows.push(['faulty', name, await shareLink(page, text, SCHOOL)]);
     return rows;
 }
 
@@ -168,7 +181,7 @@ test('each chapter through the editor\'s link, in a fresh browser: its start scr
         await page.close();
 
         if (existsSync(desktop)) {
-            const checked = spawnSync(desktop, ['--check', link], { encoding: 'utf8', env: { ...process.env, DISPLAY: '' } });
+            const checked = desktopCheck(link);
             assert.equal(checked.status, 0, checked.stderr);
             assert.match(checked.stdout, new RegExp(`the file is fine \\(${count} exercises?\\)`));
         }
@@ -271,12 +284,30 @@ test('every damaged link of the table says so in one sentence, as the desktop do
         assert.deepEqual(outside, []);
         (said[kind] ??= new Set()).add(message.text);
         if (existsSync(desktop)) {
-            const checked = spawnSync(desktop, ['--check', link], { encoding: 'utf8', env: { ...process.env, DISPLAY: '' } });
+            const checked = desktopCheck(link);
             assert.equal(checked.status, 1, name);
             assert.ok(checked.stderr.includes(message.text), `${name}: the desktop said ${checked.stderr}`);
         }
     }
     for (const sentences of Object.values(said)) assert.equal(sentences.size, 1);
+});
+
+test('a faulty chapter of the table\'s links shows each fault at its place, as the desktop does, and the built-in chapter plays', async () => {
+    const rows = readTable().filter(([kind]) => kind === 'faulty');
+    assert.deepEqual(rows.map(([, name]) => name), Object.keys(FAULTY));
+    // Each fault's line without the name it is given: the page names "リンクの教材", the desktop the link.
+    const faults = (text) => text.trimEnd().split('\n').map((line) => line.replace(/^.*?:(?=\d+:\d+: )/u, ''));
+    for (const [, name, link] of rows) {
+        const { message, playing, builtIn } = await refused(site.url + link.slice(SCHOOL.length));
+        assert.equal(message.title, 'リンクの教材を開けません');
+        assert.ok(message.text.startsWith(`リンクの教材:${FAULTY[name].at}: TOML として読めません`), `${name}: ${message.text}`);
+        assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, name);
+        if (existsSync(desktop)) {
+            const checked = desktopCheck(link);
+            assert.equal(checked.status, 1, name);
+            assert.deepEqual(faults(message.text), faults(checked.stderr), name);
+        }
+    }
 });
 
 const REFUSED = [
