@@ -9,7 +9,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const PARTS = [
-    ['the engine and course module', (name) => name === 'drill.mjs' || name === 'drill.wasm'],
+    ['the engine and course module', (name) => name === 'drill.js' || name === 'drill.wasm'],
     ['the course file reader, loaded when a file is opened', (name) => name.startsWith('drill_reader.')],
     ['the app icons', (name) => name.endsWith('.png')],
     ['the message icons', (name) => name.endsWith('.svg')],
