@@ -3,7 +3,7 @@
 // course file chosen or dropped on the page is read by the course file reader, loaded then, and
 // played in its place; a reload returns to the built-in chapter. A chapter in the page's link
 // (chapter_link.js) plays instead of the built-in one, at every reload; a link that cannot be
-// played says why and leaves the built-in chapter. A page opened by the chapter editor as
+// played says why and leaves the built-in chapter (on a learning platform, no chapter). A page opened by the chapter editor as
 // index.html?draft=ID plays that draft of this browser's storage (drafts.js).
 
 import { loadEngine, loadFault } from "./engine.js";
