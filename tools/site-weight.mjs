@@ -9,12 +9,12 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const PARTS = [
-    ['the engine and course module', (name) => name === 'drill.mjs' || name === 'drill.wasm'],
+    ['the engine and course module', (name) => name === 'drill.js' || name === 'drill.wasm'],
     ['the course file reader, loaded when a file is opened', (name) => name.startsWith('drill_reader.')],
     ['the app icons', (name) => name.endsWith('.png')],
     ['the message icons', (name) => name.endsWith('.svg')],
     ['the version screen\'s picture', (name) => name.endsWith('.jpg')],
-    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.mjs)$/.test(name)],
+    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.js)$/.test(name)],
     ['the SCORM package of a chapter: its schemas and its zip writer', (name) => name.endsWith('.xsd') || /^(scorm_package|zip)\.js$/.test(name)],
     ['the page', () => true],
 ];

@@ -3,7 +3,7 @@
 // same file may be both). Every script the site serves is an ES module, but for the service
 // worker, a classic script (--script). Only terser's safe transformations: every export and import
 // keeps its name, and nothing the page does changes, only its size. A licence in the file's first
-// lines (qrcode.mjs) is kept as it is.
+// lines (qrcode.js) is kept as it is.
 //   node web/minify.mjs [--script] INPUT OUTPUT
 import { readFile, writeFile } from 'node:fs/promises';
 import { minify } from 'terser';

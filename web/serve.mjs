@@ -51,7 +51,7 @@ async function resolve(root, requestPath) {
     }
 }
 
-async function answer(root, request, response) {
+async function answer(root, types, request, response) {
     response.setHeader('Cache-Control', 'no-cache');
     response.setHeader('X-Content-Type-Options', 'nosniff');
     if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -63,7 +63,7 @@ async function answer(root, request, response) {
         response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
         return;
     }
-    const type = TYPES[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream';
+    const type = types[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream';
     response.writeHead(200, { 'Content-Type': type, 'Content-Length': found.size });
     if (request.method === 'HEAD') {
         response.end();
@@ -75,11 +75,13 @@ async function answer(root, request, response) {
 // Serves folder on 127.0.0.1:port (0: any free port); resolves to the server and its address.
 // `before(request, response)`, when given, sees every request first and may hold it back, or
 // answer it itself and resolve to true (the browser tests' server lacks or delays files so).
-export async function serve(folder, port = 0, { before } = {}) {
+// `types`, when given, is the table of types by file name extension in place of this server's own
+// (the browser tests serve as a learning platform does); any other file is application/octet-stream.
+export async function serve(folder, port = 0, { before, types = TYPES } = {}) {
     const root = await realpath(folder);
     const server = createServer(async (request, response) => {
         try {
-            if (!(await before?.(request, response))) await answer(root, request, response);
+            if (!(await before?.(request, response))) await answer(root, types, request, response);
         } catch {
             response.destroy();
         }

@@ -56,22 +56,23 @@ test('two quick presses of 次へ move one screen', async () => {
 });
 
 test('a page whose module does not load says so in one sentence', async () => {
-    for (const failing of ['/drill.wasm', '/drill.mjs']) {
+    // A server that lacks a file of the engine: trying again will not help, telling the teacher will.
+    for (const failing of ['/drill.wasm', '/drill.js', '/main.js', '/host.js']) {
         const page = await site.newPage({ failing: [failing] });
         await page.setViewport({ width: 1280, height: 900 });
         await page.goto(site.url);
         await page.waitForFunction(() => document.documentElement.dataset.ready);
         assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), 'failed');
-        const shown = await page.$eval('#load-error', (e) => ({ hidden: e.hidden, text: e.textContent }));
-        assert.equal(shown.hidden, false, `without ${failing} the page says why`);
-        assert.match(shown.text, /^[^。]+。$/u);
+        const shown = await page.$$eval('.load-error', (all) => all.filter((e) => !e.hidden).map((e) => ({ id: e.id, text: e.textContent })));
+        assert.deepEqual(shown.map(({ id }) => id), ['start-error'], `without ${failing} the page says why`);
+        assert.match(shown[0].text, /^[^。]+。$/u);
         assert.deepEqual(await openWindows(page), [], 'and shows no half a screen');
         await page.close();
     }
 });
 
 test('a course file reader that cannot be fetched says so in one sentence, the drill goes on, and a later try opens the file', async () => {
-    for (const missing of ['/drill_reader.mjs', '/drill_reader.wasm']) {
+    for (const missing of ['/drill_reader.js', '/drill_reader.wasm']) {
         // The server lacks the file until the list is emptied; the service worker, whose cache
         // would have it, is not installed without it either.
         const failing = [missing];

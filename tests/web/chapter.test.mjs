@@ -46,7 +46,7 @@ async function openExample(page) {
     return title;
 }
 
-const READER = ['/drill_reader.mjs', '/drill_reader.wasm'];
+const READER = ['/drill_reader.js', '/drill_reader.wasm'];
 const readerIn = (paths) => [...new Set(paths.filter((p) => READER.includes(p)))].sort();
 
 // The page's requests, seen two ways: those that reached the server (the service worker's own,

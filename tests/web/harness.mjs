@@ -19,6 +19,8 @@
 //   await openSite({ profile, port })       // a browser profile kept after close, a port of the
 //                                           // server's: a later browser on both sees the same origin
 //                                           // and its storage
+//   await openSite({ types: { '.js': … } }) // the files served by this table of types in place
+//                                           // of web/serve.mjs's own, as a learning platform does
 //   await site.close();                     // in after(): the browser, the server, the profile
 //
 // A page of any engine answers these calls as puppeteer's does, so that a test is written once:
@@ -95,7 +97,7 @@ async function launchPuppeteer(keptProfile) {
 
 export function siteFolder() {
     const folder = process.env.DRILL_WEB_SITE ?? path.join(here, '../../build/web/site');
-    if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'drill.mjs'))) {
+    if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'drill.js'))) {
         throw new Error(`No built site in ${folder}: build it with "cmake --build --preset web".`);
     }
     return folder;
@@ -134,9 +136,9 @@ function serverSide() {
     };
 }
 
-export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null } = {}) {
+export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null, types } = {}) {
     const side = serverSide();
-    const { server, url } = await serve(folder, port, { before: side.before });
+    const { server, url } = await serve(folder, port, { before: side.before, types });
     const stopServer = async () => {
         server.closeAllConnections();
         if (server.listening) await new Promise((done) => server.close(done));

@@ -1,10 +1,11 @@
 // The tests' learning platform (lms/): a folder served in place of the site that holds the
 // platform's page, scorm-again's SCORM 1.2 run-time and, in drill/, the drill as the platform
 // serves it: the site, or a package unzipped.
-import { cp, mkdtemp } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { cp, mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -17,14 +18,61 @@ export async function platformFolder(drill) {
     return folder;
 }
 
+// The package that the editor's scorm_package.js makes of a chapter ({id, title, masteryScore,
+// chapterText}), made here in node from the built site `site`'s files, so that an engine whose
+// client cannot drive the editor plays it too; unzipped by Debian's unzip into a fresh folder,
+// which it gives with the package's launch address.
+export async function unzippedPackage(site, chapter) {
+    const folder = await mkdtemp(path.join(tmpdir(), 'drill-package-'));
+    // The site's two modules as node takes them: in a folder of ES modules.
+    const code = path.join(folder, 'code');
+    await mkdir(code);
+    await writeFile(path.join(code, 'package.json'), '{"type": "module"}\n');
+    for (const file of ['scorm_package.js', 'zip.js']) await cp(path.join(site, file), path.join(code, file));
+    const { scormPackage } = await import(pathToFileURL(path.join(code, 'scorm_package.js')).href);
+    // The module fetches the site's files beside itself: here, from the built site.
+    const fetched = globalThis.fetch;
+    globalThis.fetch = async (url) => {
+        try {
+            return new Response(await readFile(path.join(site, path.basename(fileURLToPath(url)))));
+        } catch {
+            return new Response(null, { status: 404 });
+        }
+    };
+    let bytes;
+    try {
+        bytes = await scormPackage(chapter);
+    } finally {
+        globalThis.fetch = fetched;
+    }
+    await writeFile(path.join(folder, 'package.zip'), bytes);
+    const unzipped = path.join(folder, 'package');
+    execFileSync('unzip', ['-q', path.join(folder, 'package.zip'), '-d', unzipped]);
+    const manifest = await readFile(path.join(unzipped, 'imsmanifest.xml'), 'utf8');
+    return { folder, unzipped, launch: /adlcp:scormtype="sco" href="([^"]+)"/.exec(manifest)[1] };
+}
+
 // Opens the platform's page running `src` (relative to drill/) with lms.js's other options, and
-// waits for the drill in its frame to be ready.
+// waits for the drill in its frame to be ready (`ready`: 'failed' waits for a drill that cannot
+// start).
 // Each opening is a page load of its own, also when only the "#" differs.
 let openings = 0;
-export async function openPlatform(site, page, { src = 'index.html', ...config } = {}) {
+export async function openPlatform(site, page, { src = 'index.html', ready = 'true', ...config } = {}) {
     await page.goto(`${site.url}lms.html?${++openings}#${encodeURIComponent(JSON.stringify({ src: `drill/${src}`, ...config }))}`);
-    await page.waitForFunction(() => document.getElementById('sco').contentDocument?.documentElement.dataset.ready === 'true');
+    await page.waitForFunction((state) => document.getElementById('sco').contentDocument?.documentElement.dataset.ready === state, {}, ready);
 }
+
+// A learning platform's own table of file types, as Moodle 4.3 has it when installed: the usual
+// types for these, and application/octet-stream for anything else (.mjs and .wasm too), always
+// with nosniff (web/serve.mjs sends it).
+export const PLATFORM_TYPES = {
+    '.js': 'application/javascript',
+    '.html': 'text/html',
+    '.css': 'text/css',
+    '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.xml': 'application/xml',
+};
 
 // Presses the frame's controls in order, as ids (clicked) or [list id, position] (chosen).
 export function pressInFrame(page, ...steps) {

@@ -106,7 +106,7 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     await page.waitForFunction(() => document.getElementById('copied-line').textContent !== '');
     const line = await page.$eval('#copied-line', (e) => e.textContent);
     const read = await askEngine(page, async (drill, text) => {
-        drill.reader ??= await (await import('./drill_reader.mjs')).default();
+        drill.reader ??= await (await import('./drill_reader.js')).default();
         return drill.reader.readResultLine(`[10:02] 花子: ${text}`);
     }, line);
     assert.equal(read.error, undefined, read.error);

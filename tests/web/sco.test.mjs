@@ -85,7 +85,7 @@ function playWithMistakes(page, wrongAt, from = 1, to = 12) {
     const numbers = Array.from({ length: to - from + 1 }, (_, i) => from + i);
     const mistakes = Object.fromEntries(Object.entries(wrongAt).map(([n, box]) => [n, { box, kind: 'wrong' }]));
     const inPlatform = async ({ numbers: list, mistakes: planted }, planned, play) => {
-        const drill = await (await import('./drill/drill.mjs')).default();
+        const drill = await (await import('./drill/drill.js')).default();
         const answers = planned(drill, drill.builtInChapter(), list);
         const frame = document.getElementById('sco').contentDocument;
         let now = frame.defaultView.Date.now();

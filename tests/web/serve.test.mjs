@@ -16,7 +16,7 @@ before(async () => {
     const site = path.join(scratch, 'site');
     await mkdir(path.join(site, 'icons'), { recursive: true });
     const files = {
-        'index.html': '<!doctype html>', 'main.js': '', 'drill.mjs': '', 'drill.wasm': '\0asm',
+        'index.html': '<!doctype html>', 'main.js': '', 'drill.js': '', 'drill.wasm': '\0asm',
         'style.css': '', 'icons/error.svg': '<svg/>', 'author.jpg': '', 'icon.png': '',
         'app.webmanifest': '{}', 'icons/index.html': 'icons',
     };
@@ -56,7 +56,7 @@ test('serves each kind of file with its type, uncached', async () => {
         ['/index.html', 'text/html; charset=utf-8', '<!doctype html>'],
         ['/icons/', 'text/html; charset=utf-8', 'icons'],
         ['/main.js', 'text/javascript; charset=utf-8'],
-        ['/drill.mjs', 'text/javascript; charset=utf-8'],
+        ['/drill.js', 'text/javascript; charset=utf-8'],
         ['/drill.wasm', 'application/wasm', '\0asm'],
         ['/style.css', 'text/css; charset=utf-8'],
         ['/icons/error.svg', 'image/svg+xml', '<svg/>'],

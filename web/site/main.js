@@ -3,16 +3,16 @@
 // course file chosen or dropped on the page is read by the course file reader, loaded then, and
 // played in its place; a reload returns to the built-in chapter. A chapter in the page's link
 // (chapter_link.js) plays instead of the built-in one, at every reload; a link that cannot be
-// played says why and leaves the built-in chapter. A page opened by the chapter editor as
+// played says why and leaves the built-in chapter (on a learning platform, no chapter). A page opened by the chapter editor as
 // index.html?draft=ID plays that draft of this browser's storage (drafts.js).
 
-import { loadEngine } from "./engine.js";
+import { loadEngine, loadFault } from "./engine.js";
 import { ScreenHost } from "./host.js";
 import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
 import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
-import { Sco } from "./scorm.js";
+import { Sco, findApi } from "./scorm.js";
 import { measureText, showMessage } from "./toolkit.js";
 import { Results } from "./results.js";
 
@@ -31,12 +31,15 @@ const endTitle = document.title;
 let host = null;
 let chapter = null;
 const results = new Results();
-// The learning platform that opened the page (scorm.js), or null, and where it says the learner
-// left her last attempt: the exercise she was in, and the boxes of each exercise she had done.
-const sco = Sco.connect();
-const suspended = sco?.begin() ?? null;
-let resumeAt = suspended?.exercise ?? 0;
-const done = new Map(Object.entries(suspended?.done ?? {}).map(([n, marks]) => [Number(n), marks]));
+// The learning platform that opened the page (scorm.js), if any. Its session begins once the
+// drill plays its chapter (beginSession): a drill that never started tells the platform nothing,
+// not even that it was attempted.
+const platform = findApi(window);
+let sco = null;
+// Where the platform says the learner left her last attempt: the exercise she was in, and the
+// boxes of each exercise she had done.
+let resumeAt = 0;
+const done = new Map();
 
 // One round of a play: the whole chapter from its start screen, or some of its exercises from the
 // first of them; the engine records it, and the end panel shows what it recorded. A platform hears
@@ -156,7 +159,9 @@ async function draftChapter() {
 // only for a link that asks for a chapter.
 async function playLinked(drill) {
   if (!asksForChapter(location.href)) {
-    play(drill, (await draftChapter().catch(() => null)) ?? drill.builtInChapter());
+    const played = (await draftChapter().catch(() => null)) ?? drill.builtInChapter();
+    beginSession();
+    play(drill, played);
     return null;
   }
   let linked = null;
@@ -176,13 +181,27 @@ async function playLinked(drill) {
     return null;
   }
   if (reading?.chapter) {
+    beginSession();
     play(drill, reading.chapter);
-    if (linked.file && !sco) keepChapterFile(linked.file, linked.bytes);
+    if (linked.file && !platform) keepChapterFile(linked.file, linked.bytes);
     return null;
   }
-  play(drill, drill.builtInChapter());
+  // A platform grades its package's chapter: the built-in one does not stand in for it there.
+  if (!platform) play(drill, drill.builtInChapter());
   const text = linked?.fault ?? reading?.errors;
   return text ? { text, title: LINK_TITLE, icon: ERROR_ICON } : null;
+}
+
+// The platform's session, begun when the drill starts to play its chapter; once a page. Where the
+// platform says the learner left her last attempt is where she starts again.
+function beginSession() {
+  if (!platform || sco) return;
+  sco = Sco.connect(platform);
+  if (!sco) return;
+  const suspended = sco.begin();
+  resumeAt = suspended?.exercise ?? 0;
+  for (const [n, marks] of Object.entries(suspended?.done ?? {})) done.set(Number(n), marks);
+  addEventListener("pagehide", () => sco.finish());
 }
 
 async function load() {
@@ -196,8 +215,7 @@ async function load() {
 
 // A package is served by the platform, from its origin and path: no service worker of ours there.
 // It plays its own chapter, and holds no editor.
-if (sco) {
-  addEventListener("pagehide", () => sco.finish());
+if (platform) {
   for (const part of document.querySelectorAll("#chapter-bar label.chapter-open, #chapter-bar .chapter-hint, #chapter-bar .chapter-make")) part.hidden = true;
 } else {
   keepOffline();
@@ -246,7 +264,11 @@ if (drill) {
   document.documentElement.dataset.ready = "true";
   if (message) await showMessage(message);
 } else {
-  document.getElementById("load-error").hidden = false;
+  // A network that fails says to try again; files that came but would not run here, or that the
+  // place lacks, say that the drill cannot start here, which trying again cannot change.
+  const fault = await loadFault();
+  document.getElementById(fault === "network" ? "load-error" : "start-error").hidden = false;
   document.getElementById("chapter-bar").hidden = true;
   document.documentElement.dataset.ready = "failed";
+  document.documentElement.dataset.fault = fault;
 }

@@ -9,9 +9,11 @@
 // sentence to show, and the next loadReader makes a fresh instance, so that the next file reads
 // as if the first had never been tried.
 
-import { loadEngine } from "./engine.js";
+import { loadEngine, loadFault } from "./engine.js";
 
 export const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
+// The same when its files come but cannot be run here (engine.js's loadFault).
+export const REFUSED = "教材ファイルを読む部品がここでは動かないので、先生に知らせてください。";
 export const READ_FAILED =
   "この教材ファイルは入れ子が深すぎるなど、このドリルが読み切れない形をしているので、開けません（ほかのファイルはそのまま開けます）。";
 
@@ -57,7 +59,7 @@ export const wellFormed = (value) =>
 async function load() {
   // Some browsers keep a module that failed to load as failed under its address: another try
   // asks under another (the service worker and the server ignore the query).
-  const address = failures ? `./drill_reader.mjs?try=${failures}` : "./drill_reader.mjs";
+  const address = failures ? `./drill_reader.js?try=${failures}` : "./drill_reader.js";
   const [drill, reader] = await Promise.all([
     loadEngine(),
     import(address).then(({ default: createReader }) => createReader()),
@@ -117,11 +119,12 @@ async function load() {
 }
 
 export function loadReader() {
-  loading ??= load().catch((error) => {
+  loading ??= load().catch(async (error) => {
     console.error(error);
     loading = null;
     ++failures;
-    throw new Error(UNAVAILABLE, { cause: error });
+    const fault = await loadFault(["drill.js", "drill.wasm", "drill_reader.js", "drill_reader.wasm"]);
+    throw new Error(fault === "network" ? UNAVAILABLE : REFUSED, { cause: error });
   });
   return loading;
 }

@@ -18,7 +18,7 @@ const CALLS = {
 };
 
 if (typeof document === "undefined") {
-  const made = import("./drill_reader.mjs").then(async (module) => {
+  const made = import("./drill_reader.js").then(async (module) => {
     const reader = await module.default();
     // Each of its functions is compiled at its first call: called once here, a file that comes
     // next is read by compiled code.

@@ -46,10 +46,9 @@ export function timespan(milliseconds) {
 }
 
 export class Sco {
-  // The platform's session, begun, or null when there is no platform or it refuses to begin one.
-  static connect(win = window) {
-    const api = findApi(win);
-    if (!api) return null;
+  // The session of the platform's API object (findApi's), begun, or null when it refuses to begin
+  // one.
+  static connect(api) {
     const sco = new Sco(api);
     return sco.call("LMSInitialize", "") === "true" ? sco : null;
   }

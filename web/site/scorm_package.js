@@ -14,7 +14,7 @@ export const PACKAGE_CHAPTER = "chapter.drill.toml";
 export const LEARNER_FILES = [
   "index.html", "main.js", "engine.js", "reader.js", "host.js", "screens.js", "toolkit.js",
   "offline.js", "chapter_link.js", "drafts.js", "results.js", "scorm.js",
-  "drill.mjs", "drill.wasm", "drill_reader.mjs", "drill_reader.wasm",
+  "drill.js", "drill.wasm", "drill_reader.js", "drill_reader.wasm",
   "icon-error.svg", "icon-question.svg", "icon-warning.svg", "icon-information.svg", "author.jpg",
   "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
 ];

@@ -6,7 +6,7 @@
 //   const { link } = await showShare(document.getElementById("share"), fileText);
 
 import { chapterLink, siteFolder } from "./chapter_link.js";
-import qrcode from "./qrcode.mjs";
+import qrcode from "./qrcode.js";
 
 // Error correction M: a code still reads with about 15 % of it lost to glare or a smudge.
 const CORRECTION = "M";
