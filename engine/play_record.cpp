@@ -157,9 +157,9 @@ KeptPlay PlayRecord::kept(int at) const
     return play;
 }
 
-bool PlayRecord::restore(const KeptPlay& kept)
+bool PlayRecord::fits(const KeptPlay& kept) const
 {
-    if (kept.finished || kept.at < 0 || kept.at > exerciseCount() || kept.time < 0)
+    if (kept.at < 0 || kept.at > exerciseCount() || kept.time < 0)
         return false;
     int last = 0;
     for (const KeptExercise& exercise : kept.exercises) {
@@ -168,6 +168,13 @@ bool PlayRecord::restore(const KeptPlay& kept)
             return false;
         last = exercise.number;
     }
+    return true;
+}
+
+bool PlayRecord::restore(const KeptPlay& kept)
+{
+    if (kept.finished || !fits(kept))
+        return false;
     for (const KeptExercise& exercise : kept.exercises)
         this->exercise(exercise.number).restore(exercise);
     m_keptTime = kept.time;

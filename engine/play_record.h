@@ -134,11 +134,13 @@ public:
 
     // What to keep of the play for her return, with the exercise she is in (0 on the start screen).
     KeptPlay kept(int at) const;
+    // Whether a kept play fits the chapter: no place or exercise that it does not have, no
+    // exercise twice or out of order, as many boxes as each exercise's, no negative time.
+    bool fits(const KeptPlay& kept) const;
     // Takes on what an earlier session of the same attempt kept, before anything is played: its
     // exercises as they were recorded (a box judged then stays judged), its time added to this
-    // play's. Refuses, changing nothing, what does not fit the chapter: a place or an exercise
-    // that it does not have, an exercise twice or out of order, boxes more or fewer than the
-    // exercise's, a negative time, a finished play.
+    // play's. Refuses, changing nothing, a play that does not fit or that had finished (a play
+    // after the end of an attempt is a play of its own).
     bool restore(const KeptPlay& kept);
 
     // The record without its times, one line per exercise: what both front ends must agree on

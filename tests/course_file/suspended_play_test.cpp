@@ -28,6 +28,15 @@ TEST_P(KeptPlays, AreRestoredOnlyWhenTheyFitTheChapter)
     const PlayRecord fresh(kChapter);
     const std::optional<KeptPlay> kept = readSuspendedPlay(GetParam().text, kId);
     const bool restored = kept && record.restore(*kept);
+    // A finished play is read, and fits, but is not taken on: the binding tells the two apart.
+    if (std::string_view(GetParam().name) == "Finished") {
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->finished && record.fits(*kept));
+    }
+    if (std::string_view(GetParam().name) == "FinishedWithTooFewMarks") {
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(record.fits(*kept));
+    }
     if (!GetParam().summary) {
         EXPECT_FALSE(restored);
         EXPECT_EQ(record.summary(), fresh.summary()) << "a refused play leaves the record as it was";
@@ -54,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(SuspendedPlay, KeptPlays,
         KeptCase {"TheEarlierJson", R"({"v":1,"exercise":2,"done":{"1":"1111"}})", nullptr},
         KeptCase {"Empty", "", nullptr},
         KeptCase {"Finished", "v1|3f9a0c1b2d4e|end|83000|1:oooo:n|2:o:n", nullptr},
+        KeptCase {"FinishedWithTooFewMarks", "v1|3f9a0c1b2d4e|end|83000|1:ooo:n|2:o:n", nullptr},
         // Marks that are not marks, or not as many as the boxes.
         KeptCase {"AMarkOfAnotherKind", "v1|3f9a0c1b2d4e|2|83000|1:oo1o:n", nullptr},
         KeptCase {"NoMarks", "v1|3f9a0c1b2d4e|2|83000|1::n", nullptr},
