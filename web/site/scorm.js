@@ -62,9 +62,8 @@ export class Sco {
     return api ? new Sco(api) : null;
   }
 
-  constructor(api, later = afterPaint) {
+  constructor(api) {
     this.api = api;
-    this.later = later;
     this.started = Date.now();
     this.connected = false;
     this.writes = false; // false in review and browse mode
@@ -74,7 +73,7 @@ export class Sco {
     this.interactionFields = new Set();
     this.interactionCount = 0;
     this.masteryScore = null;
-    // Calls waiting for a frame of their own: {key, run}; a key is an element written once.
+    // Calls waiting for their turn after a paint: {key, run}, a key the element a write sets.
     this.queue = [];
     this.values = new Map(); // element → the value last given to write()
     this.scheduled = false;
@@ -161,7 +160,7 @@ export class Sco {
     if (this.scheduled || this.queue.length === 0) return;
     this.scheduled = true;
     const moves = this.moves;
-    this.later(() => {
+    afterPaint(() => {
       this.scheduled = false;
       // A move since this was scheduled has not been painted yet. A run-time that answers at once
       // hears a frame's worth; a slow one a call a frame.
