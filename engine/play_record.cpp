@@ -57,6 +57,22 @@ void ExerciseRecord::modelAnswerShown()
             box.answerShownBeforeRight = true;
 }
 
+void ExerciseRecord::restore(const KeptExercise& kept)
+{
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        BoxRecord& box = m_boxes[i];
+        const KeptBox& from = kept.boxes[i];
+        box.judged = from.mark != KeptBox::Mark::Unjudged;
+        box.right = box.rightFirstTime = from.mark == KeptBox::Mark::Right;
+        box.firstVerdict = box.judged ? std::optional(box.right ? CheckVerdict::Correct : CheckVerdict::Wrong) : std::nullopt;
+        box.checks = box.judged ? 1 : 0;
+        box.hintShown = from.hintShown;
+        box.answerShownBeforeRight = kept.modelAnswerShown && !box.right;
+    }
+    m_reachedNext = kept.reachedNext;
+    m_modelAnswerShown = kept.modelAnswerShown;
+}
+
 PlayRecord::PlayRecord(const Chapter& chapter)
 {
     for (const Exercise* exercise : chapter.exercises)
@@ -120,7 +136,49 @@ void PlayRecord::closed(ScreenId screen, Milliseconds now)
 
 Milliseconds PlayRecord::timeTaken() const
 {
-    return m_start && m_end ? std::max<Milliseconds>(0, *m_end - *m_start) : 0;
+    return m_keptTime + (m_start && m_end ? std::max<Milliseconds>(0, *m_end - *m_start) : 0);
+}
+
+KeptPlay PlayRecord::kept(int at) const
+{
+    KeptPlay play{.at = m_finished ? 0 : at, .finished = m_finished, .time = timeTaken(), .exercises = {}};
+    for (const ExerciseRecord& record : m_exercises) {
+        KeptExercise exercise{.number = record.number(), .boxes = {}, .reachedNext = record.reachedNext(),
+            .modelAnswerShown = record.modelAnswerShown()};
+        bool any = exercise.reachedNext || exercise.modelAnswerShown;
+        for (const BoxRecord& box : record.boxes()) {
+            using enum KeptBox::Mark;
+            exercise.boxes.push_back({box.judged ? (box.rightFirstTime ? Right : NotRight) : Unjudged, box.hintShown});
+            any = any || box.judged || box.hintShown;
+        }
+        if (any)
+            play.exercises.push_back(std::move(exercise));
+    }
+    return play;
+}
+
+bool PlayRecord::fits(const KeptPlay& kept) const
+{
+    if (kept.at < 0 || kept.at > exerciseCount() || kept.time < 0)
+        return false;
+    int last = 0;
+    for (const KeptExercise& exercise : kept.exercises) {
+        if (exercise.number <= last || exercise.number > exerciseCount()
+            || static_cast<int>(exercise.boxes.size()) != this->exercise(exercise.number).boxCount())
+            return false;
+        last = exercise.number;
+    }
+    return true;
+}
+
+bool PlayRecord::restore(const KeptPlay& kept)
+{
+    if (kept.finished || !fits(kept))
+        return false;
+    for (const KeptExercise& exercise : kept.exercises)
+        this->exercise(exercise.number).restore(exercise);
+    m_keptTime = kept.time;
+    return true;
 }
 
 int PlayRecord::right() const

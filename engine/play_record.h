@@ -37,6 +37,37 @@ struct BoxRecord {
     std::optional<Milliseconds> firstAnswerLatency;
 };
 
+// What a play keeps of itself for the learner's return to the same attempt in another session
+// (a learning platform's suspended attempt): where she is, whether she finished, the time she
+// took, and what each exercise recorded so far: each box judged right the first time, judged
+// not, or not yet judged, and its hint; whether she left the exercise by 次へ and saw its model
+// answer. What the checks were, her answers and the times of each exercise are not kept.
+struct KeptBox {
+    enum class Mark { Unjudged, Right, NotRight };
+    Mark mark = Mark::Unjudged;
+    bool hintShown = false;
+
+    bool operator==(const KeptBox&) const = default;
+};
+
+struct KeptExercise {
+    int number = 0;
+    std::vector<KeptBox> boxes; // in reading order, every box of the exercise
+    bool reachedNext = false;
+    bool modelAnswerShown = false;
+
+    bool operator==(const KeptExercise&) const = default;
+};
+
+struct KeptPlay {
+    int at = 0; // the exercise she is in, 0 on the start screen or when she has finished
+    bool finished = false;
+    Milliseconds time = 0;
+    std::vector<KeptExercise> exercises; // those with anything recorded, by number
+
+    bool operator==(const KeptPlay&) const = default;
+};
+
 class ExerciseRecord {
 public:
     explicit ExerciseRecord(const Exercise& exercise);
@@ -61,6 +92,8 @@ public:
 
 private:
     friend class PlayRecord;
+
+    void restore(const KeptExercise& kept);
 
     const Exercise* m_exercise;
     std::vector<BoxRecord> m_boxes;
@@ -99,6 +132,17 @@ public:
     // The exercises, by number from 1, with a box that was not right the first time.
     std::vector<int> toPlayAgain() const;
 
+    // What to keep of the play for her return, with the exercise she is in (0 on the start screen).
+    KeptPlay kept(int at) const;
+    // Whether a kept play fits the chapter: no place or exercise that it does not have, no
+    // exercise twice or out of order, as many boxes as each exercise's, no negative time.
+    bool fits(const KeptPlay& kept) const;
+    // Takes on what an earlier session of the same attempt kept, before anything is played: its
+    // exercises as they were recorded (a box judged then stays judged), its time added to this
+    // play's. Refuses, changing nothing, a play that does not fit or that had finished (a play
+    // after the end of an attempt is a play of its own).
+    bool restore(const KeptPlay& kept);
+
     // The record without its times, one line per exercise: what both front ends must agree on
     // for the same play.
     std::string summary() const;
@@ -111,6 +155,7 @@ private:
     std::optional<Milliseconds> m_start;
     std::optional<Milliseconds> m_end;
     bool m_finished = false;
+    Milliseconds m_keptTime = 0; // of the attempt's earlier sessions
 };
 
 } // namespace drill

@@ -9,6 +9,7 @@
 #include "result_values.h"
 #include "values.h"
 #include "course_file/result_line.h"
+#include "course_file/suspended_play.h"
 #include "engine/accessible_text.h"
 #include "engine/exercise_state.h"
 #include "engine/play_record.h"
@@ -351,6 +352,25 @@ public:
             drill::marksOf(m_record)});
     }
 
+    // What a learning platform keeps of the play for her return, with the exercise she is in (0
+    // on the start screen): a line of course_file/suspended_play.h.
+    std::string kept(int at) const { return drill::writeSuspendedPlay(m_chapter.id(), m_record.kept(at)); }
+    // Takes on what a platform kept of an earlier session of the attempt, before the play begins:
+    // {at, finished}, the record restored unless she had finished; null, the record untouched,
+    // for anything that is not this chapter's play as this version keeps it.
+    val resume(val text)
+    {
+        if (!text.isString())
+            return val::null();
+        const std::optional<drill::KeptPlay> kept = drill::readSuspendedPlay(text.as<std::string>(), m_chapter.id());
+        if (!kept || !m_record.fits(*kept) || (!kept->finished && !m_record.restore(*kept)))
+            return val::null();
+        val place = val::object();
+        place.set("at", kept->at);
+        place.set("finished", kept->finished);
+        return place;
+    }
+
 private:
     static drill::Milliseconds ms(double now) { return static_cast<drill::Milliseconds>(now); }
 
@@ -473,7 +493,9 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("result", &Record::result)
         .function("summary", &Record::summary)
         .function("toPlayAgain", &Record::toPlayAgain)
-        .function("resultLine", &Record::resultLine);
+        .function("resultLine", &Record::resultLine)
+        .function("kept", &Record::kept)
+        .function("resume", &Record::resume);
     function("readResultLine", &drill::web::readResultLineValue);
     class_<Flow>("ScreenFlow")
         .constructor<int>()

@@ -1,8 +1,8 @@
-// The page as a SCORM 1.2 SCO, run by a platform with scorm-again's run-time in a frame: the
-// lesson incomplete from the start, where the learner is kept and committed after each exercise,
-// the session's time and LMSFinish when the page goes; a learner who left in exercise 7 comes back
-// there; a platform that refuses values never stops the drill. Without a platform the page is as
-// it always was (the other tests).
+// The page as a SCORM 1.2 SCO, run by a platform with a run-time in a frame: scorm-again's, or
+// one of the test's own from the table below (one that resumes an attempt, one in review mode,
+// ones that answer oddly, a slow one). What the platform keeps is what the engine recorded: the
+// whole attempt, across sessions; nothing after its end or in review mode; no click waits on the
+// run-time. Without a platform the page is as it always was (the other tests).
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
@@ -12,66 +12,67 @@ import { frameWindows, openPlatform, platformData, platformFolder, pressInFrame 
 
 let site;
 let folder;
+// The boxes of each exercise of the built-in chapter, by number from 1, and of all of them.
+let boxesOf;
+let allBoxes;
 before(async () => {
     folder = await platformFolder(siteFolder());
     site = await openSite({ folder });
+    const page = await site.newPage();
+    await openPlatform(site, page);
+    boxesOf = [0, ...await page.evaluate(async () => {
+        const chapter = (await (await import('./drill/drill.js')).default()).builtInChapter();
+        return Array.from({ length: chapter.exerciseCount() }, (_, i) => chapter.exercise(i + 1).rows.flatMap((row) => row.boxes).length);
+    })];
+    allBoxes = boxesOf.reduce((a, b) => a + b);
+    await page.close();
 });
 after(async () => {
     await site?.close();
     await rm(folder, { recursive: true, force: true });
 });
 
-const setValues = (calls, element) => calls.filter(([name, at]) => name === 'LMSSetValue' && at === element).map(([, , value]) => value);
+// The run-times, as lms.js's options; `resumes` with what an earlier session kept.
+const runtimes = {
+    standard: () => ({}),
+    resumes: (kept, more = {}) => ({ data: { core: { entry: 'resume' }, suspend_data: kept, ...more } }),
+    review: () => ({ data: { core: { lesson_mode: 'review', lesson_status: 'passed', score: { raw: '97' } } } }),
+    odd: (kind) => ({ odd: kind }),
+    refusing: (what) => ({ refuse: what }),
+    slow: (delay) => ({ delay }),
+};
 
-test('a play: incomplete at the start, kept and committed after each exercise, finished with its time when the page goes', async () => {
-    const page = await site.newPage();
-    await openPlatform(site, page);
-    let { cmi, calls } = await platformData(page);
-    assert.deepEqual(calls[0], ['LMSInitialize', '']);
-    assert.equal(cmi.core.lesson_status, 'incomplete');
-    const shown = await page.evaluate(() => [...document.getElementById('sco').contentDocument.querySelectorAll('#chapter-bar label, #chapter-bar a, #chapter-bar button')]
-        .filter((control) => control.checkVisibility()).map((control) => control.textContent));
-    assert.deepEqual(shown, ['これまでの結果'], 'no other chapter to open and no editor in a package');
+const callsOf = (calls, name, element) => calls.filter(([n, at]) => n === name && (element === undefined || at === element));
+const setValues = (calls, element) => callsOf(calls, 'LMSSetValue', element).map(([, , value]) => value);
 
-    await pressInFrame(page, 'Command1', ...Array(6).fill('cmdNext'));
-    assert.equal((await frameWindows(page)).at(-1), 'Form8');
-    ({ cmi, calls } = await platformData(page));
-    assert.equal(JSON.parse(cmi.suspend_data).exercise, 7, 'she is in exercise 7');
-    assert.equal(cmi.core.exit, 'suspend');
-    assert.ok(calls.filter(([name]) => name === 'LMSCommit').length >= 7, 'a commit after each exercise');
-    assert.ok(!calls.some(([name]) => name === 'LMSFinish'));
+// Waits until the run-time has heard everything the drill queued: no call for ten frames.
+async function settle(page) {
+    await page.evaluate(async () => {
+        const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+        for (let quiet = 0, seen = -1; quiet < 10; ++quiet) {
+            if (window.calls.length !== seen) quiet = 0;
+            seen = window.calls.length;
+            await frame();
+        }
+    });
+}
 
-    // The platform takes the page down: it hears the session's time and LMSFinish, once.
+// The platform takes the page down; it hears LMSFinish.
+async function leave(page) {
     await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
     await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
-    ({ cmi, calls } = await platformData(page));
-    const [time] = setValues(calls, 'cmi.core.session_time');
-    assert.match(time, /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/);
-    assert.equal(calls.filter(([name]) => name === 'LMSFinish').length, 1);
-    assert.equal(cmi.core.lesson_status, 'incomplete');
-    await page.close();
-});
+    return platformData(page);
+}
 
-test('a learner who left in exercise 7 comes back to exercise 7 with her record, and her score counts it', async () => {
-    const page = await site.newPage();
-    await openPlatform(site, page);
-    const before = await playWithMistakes(page, { 2: 1 }, 1, 6);
-    await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
-    await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
-    const { cmi } = await platformData(page);
-    assert.equal(cmi.core.exit, 'suspend');
-
-    // The platform's next session of the same attempt.
-    await openPlatform(site, page, { data: { core: { entry: 'resume' }, suspend_data: cmi.suspend_data, student_data: { mastery_score: '80' } } });
-    assert.equal((await frameWindows(page)).at(-1), 'Form8');
-    const after = await playWithMistakes(page, {}, 7, 12);
-    const { cmi: last } = await platformData(page);
-    const boxes = before.length + after.length;
-    assert.equal(last.core.score.raw, String(Math.round((100 * (boxes - 1)) / boxes)));
-    assert.equal(last.core.lesson_status, 'passed');
-    assert.equal(last.core.exit, '');
-    await page.close();
-});
+// The end panel after the closing screen's 閉じる: its score line, 前回, and the record's first line.
+async function endPanel(page) {
+    await pressInFrame(page, 'mnuClose');
+    return page.evaluate(() => {
+        const doc = document.getElementById('sco').contentDocument;
+        return { score: doc.getElementById('result-score').textContent, last: doc.getElementById('last-result').textContent,
+            record: doc.getElementById('result').dataset.record.split('\n')[0] };
+    });
+}
 
 // Plays exercises `from` to `to` of the built-in chapter in the platform's frame (from its start
 // screen when `from` is 1), every box checked with its right entry (an engine module loaded in
@@ -102,26 +103,58 @@ function playWithMistakes(page, wrongAt, from = 1, to = 12) {
     return page.evaluate(`(${inPlatform})(${JSON.stringify({ numbers, mistakes })}, ${plannedAnswers}, ${playPlanted})`);
 }
 
+const interactionsOf = (cmi) => Object.values(cmi.interactions.childArray ?? cmi.interactions);
+const rawOf = (right, boxes) => String(Math.round((100 * right) / boxes));
+
+test('a play: incomplete at the start, kept after each exercise, committed only when she leaves, finished once with its time', async () => {
+    const page = await site.newPage();
+    await openPlatform(site, page, runtimes.standard());
+    await settle(page);
+    let { cmi, calls } = await platformData(page);
+    assert.deepEqual(calls[0], ['LMSInitialize', '']);
+    assert.equal(cmi.core.lesson_status, 'incomplete');
+    assert.equal(callsOf(calls, 'LMSGetLastError').length, 0, 'no call failed: no error asked for');
+    const shown = await page.evaluate(() => [...document.getElementById('sco').contentDocument.querySelectorAll('#chapter-bar label, #chapter-bar a, #chapter-bar button')]
+        .filter((control) => control.checkVisibility()).map((control) => control.textContent));
+    assert.deepEqual(shown, ['これまでの結果'], 'no other chapter to open and no editor in a package');
+
+    await pressInFrame(page, 'Command1', ...Array(6).fill('cmdNext'));
+    assert.equal((await frameWindows(page)).at(-1), 'Form8');
+    await settle(page);
+    ({ cmi, calls } = await platformData(page));
+    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{12}\|7\|/, 'she is in exercise 7');
+    assert.equal(cmi.core.exit, 'suspend');
+    assert.equal(setValues(calls, 'cmi.core.exit').length, 1, 'suspend is said once');
+    assert.equal(callsOf(calls, 'LMSCommit').length, 0, 'no commit before the end or her leaving');
+
+    ({ cmi, calls } = await leave(page));
+    assert.match(setValues(calls, 'cmi.core.session_time')[0], /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/);
+    assert.equal(callsOf(calls, 'LMSCommit').length, 1);
+    assert.equal(callsOf(calls, 'LMSFinish').length, 1);
+    assert.equal(cmi.core.lesson_status, 'incomplete');
+    await page.close();
+});
+
 // The platform's mastery score (the manifest's) and the status that the play below leaves.
 const masteries = [
     { mastery: '99', status: 'failed' },
     { mastery: '', status: 'completed' },
 ];
 
-test('a play with planted mistakes leaves its status, score, time and interactions in the platform', async () => {
+test('a play with planted mistakes leaves its status, score, time and interactions in the platform, committed at the end', async () => {
     for (const { mastery, status } of masteries) {
         const page = await site.newPage();
         await openPlatform(site, page, { data: { student_data: { mastery_score: mastery } } });
         const played = await playWithMistakes(page, { 2: 1, 9: 0 });
-        await page.evaluate(() => { document.getElementById('sco').src = 'about:blank'; });
-        await page.waitForFunction(() => window.calls.some(([name]) => name === 'LMSFinish'));
-        const { cmi } = await platformData(page);
-        const raw = Math.round((100 * (played.length - 2)) / played.length);
-        assert.ok(raw < 99);
-        assert.deepEqual([cmi.core.score.raw, cmi.core.score.min, cmi.core.score.max], [String(raw), '0', '100']);
+        await settle(page);
+        const { calls: atTheEnd } = await platformData(page);
+        assert.equal(callsOf(atTheEnd, 'LMSCommit').length, 1, 'committed at the end');
+        const { cmi } = await leave(page);
+        const raw = rawOf(played.length - 2, played.length);
+        assert.deepEqual([cmi.core.score.raw, cmi.core.score.min, cmi.core.score.max], [raw, '0', '100']);
         assert.equal(cmi.core.lesson_status, status, `mastery score "${mastery}"`);
-        assert.match(cmi.core.session_time, /^\d{2,4}:[0-5]\d:[0-5]\d(\.\d{1,2})?$/);
-        const interactions = Object.values(cmi.interactions.childArray ?? cmi.interactions);
+        assert.equal(cmi.core.exit, '');
+        const interactions = interactionsOf(cmi);
         assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result]),
             played.map(({ id, response, wrong }) => [id, 'choice', response, wrong ? 'wrong' : 'correct']));
         // The run-time keeps a timespan in its own form (HH:MM:SS).
@@ -134,20 +167,154 @@ test('a play with planted mistakes leaves its status, score, time and interactio
     }
 });
 
-// Each platform that refuses, and what it refuses.
-const refusing = [
-    { name: 'no interactions', refuse: 'interactions' },
-    { name: 'no value at all', refuse: 'set' },
+test('a resumed attempt counts the whole attempt: in the platform, on the panel, in 前回 and the record, each box written once', async () => {
+    const page = await site.newPage();
+    await openPlatform(site, page, runtimes.standard());
+    const before = await playWithMistakes(page, { 2: 1 }, 1, 6);
+    const { cmi } = await leave(page);
+    assert.equal(cmi.core.exit, 'suspend');
+
+    // The platform's next session of the same attempt.
+    await openPlatform(site, page, runtimes.resumes(cmi.suspend_data, { student_data: { mastery_score: '80' }, interactions: cmi.interactions }));
+    assert.equal((await frameWindows(page)).at(-1), 'Form8');
+    const rest = await playWithMistakes(page, {}, 7, 12);
+    await settle(page);
+    const boxes = before.length + rest.length;
+    assert.deepEqual(await endPanel(page), { score: `最初のチェックで正解：${boxes - 1} / ${boxes} ボックス`,
+        last: `前回：${boxes - 1} / ${boxes}`, record: `${boxes - 1}/${boxes} finished` });
+    const { cmi: last, calls } = await leave(page);
+    assert.equal(last.core.score.raw, rawOf(boxes - 1, boxes));
+    assert.equal(last.core.lesson_status, 'passed');
+    assert.equal(last.core.exit, '');
+    const ids = callsOf(calls, 'LMSSetValue').filter(([, at]) => /\.id$/.test(at)).map(([, , id]) => id);
+    assert.deepEqual(ids, rest.map(({ id }) => id), 'this session writes the boxes of its own exercises only');
+    await page.close();
+});
+
+test('もどる to the start screen keeps the attempt: she comes back there with her record, and a replay after the end writes nothing', async () => {
+    const page = await site.newPage();
+    await openPlatform(site, page, runtimes.standard());
+    // A wrong check in exercise 1's first box, then もどる.
+    const wrongThenBack = async (planned) => {
+        const drill = await (await import('./drill/drill.js')).default();
+        const [box] = planned(drill, drill.builtInChapter(), [1])[1];
+        const frame = document.getElementById('sco').contentDocument;
+        frame.getElementById('Command1').click();
+        const select = frame.querySelector(`.window #${box.list}`);
+        select.selectedIndex = box.wrong;
+        select.dispatchEvent(new Event('change', { bubbles: true }));
+        frame.querySelector(`.window #${box.button}`).click();
+        frame.getElementById('message-ok').click();
+        frame.getElementById('Command1').click();
+    };
+    await page.evaluate(`(${wrongThenBack})(${plannedAnswers})`);
+    assert.deepEqual(await frameWindows(page), ['Form1']);
+    const { cmi } = await leave(page);
+    assert.equal(cmi.core.exit, 'suspend', 'the start screen is a place in the attempt');
+    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{12}\|0\|\d+\|1:x/);
+    assert.notEqual(cmi.core.lesson_status, 'completed');
+
+    await openPlatform(site, page, runtimes.resumes(cmi.suspend_data));
+    assert.deepEqual(await frameWindows(page), ['Form1']);
+    const played = await playWithMistakes(page, {});
+    await settle(page);
+    const boxes = played.length;
+    assert.equal((await endPanel(page)).score, `最初のチェックで正解：${boxes - 1} / ${boxes} ボックス`);
+    let { cmi: done, calls } = await platformData(page);
+    const written = calls.length;
+    assert.equal(done.core.score.raw, rawOf(boxes - 1, boxes));
+
+    // もう一度はじめる, all right: the attempt is over, nothing more is written in it.
+    await pressInFrame(page, 'restart');
+    await playWithMistakes(page, {});
+    await settle(page);
+    ({ cmi: done, calls } = await platformData(page));
+    assert.equal(calls.length, written, 'no call after the end');
+    assert.equal(done.core.score.raw, rawOf(boxes - 1, boxes));
+    ({ cmi: done } = await leave(page));
+
+    // A platform that opens the finished attempt again: she plays, and it keeps what it had.
+    await openPlatform(site, page, runtimes.resumes(done.suspend_data, { core: { entry: 'resume', score: { raw: done.core.score.raw } } }));
+    assert.deepEqual(await frameWindows(page), ['Form1']);
+    await playWithMistakes(page, {});
+    await settle(page);
+    ({ cmi: done, calls } = await platformData(page));
+    assert.equal(done.core.score.raw, rawOf(boxes - 1, boxes));
+    assert.deepEqual(callsOf(calls, 'LMSSetValue').filter(([, at]) => at !== 'cmi.core.lesson_status'), [], 'no score, no interaction, no place');
+    await page.close();
+});
+
+// Each run-time, and what the platform holds after she pressed Start!! and 次へ through to the
+// closing screen checking nothing (no box right the first time), then left.
+const untouched = (cmi) => [cmi.core.lesson_status, cmi.core.score.raw, interactionsOf(cmi).length];
+const plays = [
+    { name: 'standard', options: runtimes.standard(), holds: (cmi) => assert.deepEqual(untouched(cmi), ['completed', '0', allBoxes]) },
+    { name: 'review mode', options: runtimes.review(), holds: (cmi, calls) => {
+        assert.deepEqual(untouched(cmi), ['passed', '97', 0]);
+        assert.deepEqual([...callsOf(calls, 'LMSSetValue'), ...callsOf(calls, 'LMSCommit')], [], 'nothing written');
+    } },
+    // Kept by another chapter, by the drill's earlier JSON with marks that are no strings, or
+    // with a mark of another kind: a fresh start, not counted.
+    ...[['another chapter', 'v1|000000000000|7|0|1:oooo:n|2:ooo:n'], ['an earlier form', '{"v":1,"exercise":7,"done":{"1":1111,"2":[1]}}']]
+        .map(([name, kept]) => ({ name: `kept by ${name}`, options: runtimes.resumes(kept), holds: (cmi) => assert.deepEqual(untouched(cmi), ['completed', '0', allBoxes]) })),
+    ...['number', 'null', 'bare', 'throwing'].map((kind) => ({ name: `every value read as ${kind}`, options: runtimes.odd(kind),
+        holds: (cmi) => assert.deepEqual(untouched(cmi), ['completed', '0', 0], 'no interaction fields read: none written') })),
+    { name: 'no interactions', options: runtimes.refusing('interactions'), holds: (cmi) => assert.deepEqual(untouched(cmi), ['completed', '0', 0]) },
+    { name: 'no value at all', options: runtimes.refusing('set'), holds: (cmi, calls) => {
+        assert.deepEqual(untouched(cmi), ['not attempted', '', 0]);
+        assert.ok(callsOf(calls, 'LMSGetLastError').length > 0, 'a refused value is asked about');
+    } },
 ];
 
-test('a platform that refuses values leaves the drill playing to the end, saying nothing', async () => {
-    for (const { name, refuse } of refusing) {
+test('with every run-time she plays from the start screen to the end, is told nothing, and the platform holds what happened', async () => {
+    for (const { name, options, holds } of plays) {
         const page = await site.newPage();
-        await openPlatform(site, page, { refuse });
+        await openPlatform(site, page, options);
+        assert.deepEqual(await frameWindows(page), ['Form1'], name);
         await pressInFrame(page, 'Command1', ...Array(12).fill('cmdNext'));
         assert.equal((await frameWindows(page)).at(-1), 'Form14', name);
         const said = await page.evaluate(() => document.getElementById('sco').contentDocument.getElementById('message').open);
         assert.equal(said, false, `${name}: no message`);
+        await settle(page);
+        const { cmi, calls } = await leave(page);
+        holds(cmi, calls);
         await page.close();
     }
+});
+
+// A run-time whose every call busy-waits this long.
+const DELAY_MS = 150;
+
+test('a slow run-time: the first screen is painted before the first call, and no click waits on it', async () => {
+    const page = await site.newPage();
+    await openPlatform(site, page, runtimes.slow(DELAY_MS));
+    assert.deepEqual(await page.evaluate(() => window.firstCallSaw), ['Form1'], 'the start screen was there before LMSInitialize');
+    await settle(page);
+    // Each click: the time to the frame that draws its screen, the calls made before that frame,
+    // and those it queued, made once it was painted.
+    const clicks = [];
+    for (const control of ['Command1', 'cmdNext', 'cmdNext', 'cmdNext', 'cmdNext']) {
+        clicks.push(await page.evaluate(async (id) => {
+            const frame = document.getElementById('sco').contentWindow;
+            const before = window.calls.length;
+            const start = performance.now();
+            frame.document.getElementById(id).click();
+            await new Promise((drawn) => frame.requestAnimationFrame(drawn));
+            return { ms: performance.now() - start, callsBefore: window.calls.length - before, before };
+        }, control));
+        await settle(page);
+        const total = await page.evaluate(() => window.calls.length);
+        clicks.at(-1).calls = total - clicks.at(-1).before;
+    }
+    console.log(JSON.stringify({ delayMs: DELAY_MS, clicks }));
+    for (const [n, { ms, callsBefore, calls }] of clicks.entries()) {
+        assert.ok(ms < DELAY_MS, `the screen is drawn ${ms.toFixed(0)} ms after the click`);
+        assert.equal(callsBefore, 0, 'no call before the screen is drawn');
+        // Start!!: where she is and that she has not finished; 次へ from exercise n: its boxes,
+        // five fields each at most, and where she is.
+        assert.ok(calls <= (n === 0 ? 2 : 5 * boxesOf[n] + 1), `click ${n}: ${calls} calls`);
+    }
+    await page.evaluate(() => { window.delay = 0; });
+    await leave(page);
+    await page.close();
 });

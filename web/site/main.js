@@ -12,7 +12,7 @@ import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
 import { getDraft } from "./drafts.js";
 import { keepChapterFile, keepOffline } from "./offline.js";
 import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
-import { Sco, findApi } from "./scorm.js";
+import { Sco, afterPaint } from "./scorm.js";
 import { measureText, showMessage } from "./toolkit.js";
 import { Results } from "./results.js";
 
@@ -31,24 +31,34 @@ const endTitle = document.title;
 let host = null;
 let chapter = null;
 const results = new Results();
-// The learning platform that opened the page (scorm.js), if any. Its session begins once the
-// drill plays its chapter (beginSession): a drill that never started tells the platform nothing,
-// not even that it was attempted.
-const platform = findApi(window);
-let sco = null;
-// Where the platform says the learner left her last attempt: the exercise she was in, and the
-// boxes of each exercise she had done.
-let resumeAt = 0;
-const done = new Map();
+// The learning platform that opened the page (scorm.js), or null; called only once the first
+// screen of a chapter is painted. While she has not finished the attempt it hears what each whole-chapter
+// round records: `line` is the record's kept line for her return (at first the platform's),
+// `written` the exercises whose boxes it has as interactions. Once she reaches the end, and in
+// review or browse mode (no attempt), nothing more is written. `record` is the round's that goes
+// on with the attempt, `at` the exercise she is in (0 on the start screen).
+const sco = Sco.find();
+let attempt = null;
+
+// Keeps what the attempt's round has recorded since her last move (checks in the exercise she is
+// in), before the round goes or the page does.
+function keepAttempt() {
+  if (!attempt?.record || attempt.over) return;
+  attempt.line = attempt.record.kept(attempt.at);
+  sco.keep(attempt.line, false);
+}
 
 // One round of a play: the whole chapter from its start screen, or some of its exercises from the
 // first of them; the engine records it, and the end panel shows what it recorded. A platform hears
-// of the whole chapter's round.
-function playRound(drill, played, firstScreen = null) {
+// of the whole chapter's round, which goes on from what the attempt has recorded; `resume` opens
+// the place she left it.
+function playRound(drill, played, firstScreen = null, resume = false) {
   host?.stop();
   endPanel.hidden = true;
   const record = results.newRound(drill, played);
-  const onNavigate = sco && firstScreen === null ? (from, trigger) => report(drill, played, record, from, trigger) : undefined;
+  const whole = firstScreen === null;
+  const at = whole ? goOn(record) : 0;
+  const onNavigate = !sco ? undefined : whole ? (from, trigger) => report(drill, played, record, from, trigger) : () => sco.moved();
   host = new ScreenHost(drill, played, desk, () => {
     host = null;
     document.title = endTitle;
@@ -56,44 +66,73 @@ function playRound(drill, played, firstScreen = null) {
     endPanel.hidden = false;
     document.getElementById("restart").focus();
   }, record, onNavigate);
-  if (resumeAt && firstScreen === null) host.resume(resumeAt);
+  if (resume && at > 0) host.resume(at);
   else host.start(firstScreen);
-  resumeAt = 0;
 }
 
-// What the platform hears after each exercise: each of its boxes as the engine recorded it (once
-// an attempt, the first time she leaves it by 次へ), where she is now, and a commit; after the
-// last, her score. An exercise done in an earlier session keeps what it had then.
+// Restores into a whole-chapter round what the attempt has recorded (the engine reads the line and
+// says whether it fits) and gives the exercise she was in, 0 for the start screen. An attempt
+// kept as finished is over: her play now is her own.
+function goOn(record) {
+  if (!attempt || attempt.over) return 0;
+  attempt.record = record;
+  attempt.at = 0;
+  const place = attempt.line ? record.resume(attempt.line) : null;
+  if (!place) return 0;
+  if (place.finished) {
+    attempt.over = true;
+    return 0;
+  }
+  for (const exercise of record.result().exercises) if (exercise.reachedNext) attempt.written.add(exercise.number);
+  attempt.at = place.at;
+  return place.at;
+}
+
+// What the platform hears of a move, once the move is carried out: the boxes of an exercise she
+// left by 次へ for the first time in the attempt, each as the engine recorded it; where she is
+// now, with the record for her return; at the end, her score. The calls wait for the paint.
 function report(drill, played, record, from, trigger) {
+  sco.moved();
+  if (!attempt || attempt.over) return;
   const number = drill.exerciseNumber(from);
-  if (number === 0 || (trigger !== "Next" && trigger !== "Back")) return;
-  const count = played.exerciseCount();
-  // After the move, when the exercise's window has closed and its time is in the record.
+  const at = { Next: number + 1, Back: number - 1, Start: 1 }[trigger];
+  if (at === undefined || (number === 0 && trigger !== "Start")) return;
   queueMicrotask(() => {
-    const exercises = record.result().exercises;
-    if (trigger === "Next" && !done.has(number)) {
-      const exercise = exercises[number - 1];
-      done.set(number, exercise.boxes.map((box) => (box.rightFirstTime ? "1" : "0")).join(""));
-      exercise.boxes.forEach((box, b) =>
+    const result = record.result();
+    if (trigger === "Next" && !attempt.written.has(number)) {
+      attempt.written.add(number);
+      result.exercises[number - 1].boxes.forEach((box, b) =>
         sco.interaction({ id: `ex${number}-box${b + 1}-${box.role}`, response: box.firstAnswer, correct: box.rightFirstTime, latencyMs: box.firstAnswerLatency }));
     }
-    const now = trigger === "Next" ? number + 1 : number - 1;
-    if (now > count) {
-      const marks = exercises.map((exercise, i) => done.get(i + 1) ?? exercise.boxes.map((box) => (box.rightFirstTime ? "1" : "0")).join(""));
-      sco.score(marks.join("").split("1").length - 1, marks.join("").length);
+    attempt.at = Math.min(at, played.exerciseCount());
+    attempt.line = record.kept(attempt.at);
+    sco.keep(attempt.line, result.finished);
+    if (result.finished) {
+      attempt.over = true;
+      sco.score(result.right, result.boxCount);
     }
-    sco.keep(now > count ? 0 : now, Object.fromEntries(done));
-    sco.commit();
   });
 }
 
-function play(drill, played) {
+// Begins the platform's session once the first screen is painted; a learner who left the attempt
+// unfinished goes on where she was.
+function connect(drill) {
+  const line = sco.begin();
+  if (!sco.writes) return;
+  attempt = { line, written: new Set(), over: false, record: null, at: 0 };
+  if (line && chapter) play(drill, chapter, true);
+  else attempt.record = results.wholeRecord();
+}
+
+function play(drill, played, resume = false) {
+  keepAttempt();
+  if (attempt) attempt.record = null;
   host?.stop();
   host = null;
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
   results.begin(chapter);
-  playRound(drill, chapter);
+  playRound(drill, chapter, null, resume);
 }
 
 function playMistakes(drill) {
@@ -160,7 +199,6 @@ async function draftChapter() {
 async function playLinked(drill) {
   if (!asksForChapter(location.href)) {
     const played = (await draftChapter().catch(() => null)) ?? drill.builtInChapter();
-    beginSession();
     play(drill, played);
     return null;
   }
@@ -181,27 +219,14 @@ async function playLinked(drill) {
     return null;
   }
   if (reading?.chapter) {
-    beginSession();
     play(drill, reading.chapter);
-    if (linked.file && !platform) keepChapterFile(linked.file, linked.bytes);
+    if (linked.file && !sco) keepChapterFile(linked.file, linked.bytes);
     return null;
   }
   // A platform grades its package's chapter: the built-in one does not stand in for it there.
-  if (!platform) play(drill, drill.builtInChapter());
+  if (!sco) play(drill, drill.builtInChapter());
   const text = linked?.fault ?? reading?.errors;
   return text ? { text, title: LINK_TITLE, icon: ERROR_ICON } : null;
-}
-
-// The platform's session, begun when the drill starts to play its chapter; once a page. Where the
-// platform says the learner left her last attempt is where she starts again.
-function beginSession() {
-  if (!platform || sco) return;
-  sco = Sco.connect(platform);
-  if (!sco) return;
-  const suspended = sco.begin();
-  resumeAt = suspended?.exercise ?? 0;
-  for (const [n, marks] of Object.entries(suspended?.done ?? {})) done.set(Number(n), marks);
-  addEventListener("pagehide", () => sco.finish());
 }
 
 async function load() {
@@ -215,7 +240,11 @@ async function load() {
 
 // A package is served by the platform, from its origin and path: no service worker of ours there.
 // It plays its own chapter, and holds no editor.
-if (platform) {
+if (sco) {
+  addEventListener("pagehide", () => {
+    keepAttempt();
+    sco.finish();
+  });
   for (const part of document.querySelectorAll("#chapter-bar label.chapter-open, #chapter-bar .chapter-hint, #chapter-bar .chapter-make")) part.hidden = true;
 } else {
   keepOffline();
@@ -261,6 +290,9 @@ if (drill) {
     if (message) await showMessage(message);
   });
   const message = await playLinked(drill);
+  // A drill that plays no chapter there (the package's could not be read) tells the platform
+  // nothing, not even that it was attempted.
+  if (sco && chapter) await new Promise((painted) => afterPaint(() => painted(connect(drill))));
   document.documentElement.dataset.ready = "true";
   if (message) await showMessage(message);
 } else {

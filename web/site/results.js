@@ -106,6 +106,11 @@ export class Results {
     return record;
   }
 
+  // The record of the whole chapter's round, or null.
+  wholeRecord() {
+    return this.rounds[0]?.record ?? null;
+  }
+
   // The numbers of the exercises to play again: those of the last round with a box not right the
   // first time.
   toPlayAgain() {
