@@ -219,6 +219,14 @@ public:
     explicit Flow(int exerciseCount)
         : m_flow(exerciseCount)
     { }
+    // A round of exercises played again (ScreenFlow::round) when `round` is true.
+    Flow(int exerciseCount, bool round)
+        : m_flow(round ? drill::ScreenFlow::round(exerciseCount) : drill::ScreenFlow(exerciseCount))
+    { }
+    bool moves(int from, const std::string& trigger) const
+    {
+        return m_flow.moves(static_cast<drill::ScreenId>(from), triggerNamed(trigger));
+    }
 
     val start() const { return actionsOf(m_flow.start()); }
     val navigate(int from, const std::string& trigger) const
@@ -477,7 +485,9 @@ EMSCRIPTEN_BINDINGS(drill)
     function("readResultLine", &drill::web::readResultLineValue);
     class_<Flow>("ScreenFlow")
         .constructor<int>()
+        .constructor<int, bool>()
         .function("start", &Flow::start)
+        .function("moves", &Flow::moves)
         .function("navigate", &Flow::navigate)
         .function("opened", &Flow::opened)
         .function("closed", &Flow::closed)

@@ -39,22 +39,22 @@ let resumeAt = suspended?.exercise ?? 0;
 const done = new Map(Object.entries(suspended?.done ?? {}).map(([n, marks]) => [Number(n), marks]));
 
 // One round of a play: the whole chapter from its start screen, or some of its exercises from the
-// first of them; the engine records it, and the end panel shows what it recorded. A platform hears
-// of the whole chapter's round.
-function playRound(drill, played, firstScreen = null) {
+// first of them, a round that stays among them; the engine records it, and the end panel shows what
+// it recorded. A platform hears of the whole chapter's round.
+function playRound(drill, played, round = false) {
   host?.stop();
   endPanel.hidden = true;
   const record = results.newRound(drill, played);
-  const onNavigate = sco && firstScreen === null ? (from, trigger) => report(drill, played, record, from, trigger) : undefined;
+  const onNavigate = sco && !round ? (from, trigger) => report(drill, played, record, from, trigger) : undefined;
   host = new ScreenHost(drill, played, desk, () => {
     host = null;
     document.title = endTitle;
     results.show();
     endPanel.hidden = false;
     document.getElementById("restart").focus();
-  }, record, onNavigate);
-  if (resumeAt && firstScreen === null) host.resume(resumeAt);
-  else host.start(firstScreen);
+  }, record, onNavigate, { round });
+  if (resumeAt && !round) host.resume(resumeAt);
+  else host.start();
   resumeAt = 0;
 }
 
@@ -95,7 +95,7 @@ function play(drill, played) {
 
 function playMistakes(drill) {
   const numbers = results.toPlayAgain();
-  if (numbers.length > 0) playRound(drill, chapter.only(numbers), drill.exerciseScreen(1, numbers.length));
+  if (numbers.length > 0) playRound(drill, chapter.only(numbers), true);
 }
 
 async function reader() {
