@@ -17,10 +17,23 @@
 
 namespace drill {
 
-// A chapter's ID: the first 12 hex digits of the SHA-256 of its file's text, byte for byte.
+// A chapter's ID: the first 32 hex digits (128 bits) of the SHA-256 of its file's text, byte for
+// byte.
 std::string chapterId(std::string_view fileText);
 // The built-in chapter has no file: the ID of a fixed text of its own.
 std::string builtInChapterId();
+
+// The keys a front end may have kept a chapter's result under, the one it keeps it under now
+// first: its ID, then the first 12 of its digits, the ID of earlier versions.
+std::vector<std::string> keptIdsOf(std::string_view chapterId);
+// The chapter each ID of result lines read together names, in the same order: the ID itself, but
+// for an ID of 12 digits that exactly one of the 32-digit IDs among them begins with, that one.
+// An earlier version's line whose digits begin two different IDs stays apart from both.
+std::vector<std::string> chaptersOf(const std::vector<std::string>& ids);
+
+// Whether a score a front end kept (read back from storage it does not own) can be a play's:
+// whole numbers, 0 ≤ right ≤ boxes, and 1 ≤ boxes ≤ the boxes a chapter can hold.
+bool isSoundScore(double right, double boxes);
 
 struct BoxMark {
     BoxRole role = BoxRole::S;

@@ -89,7 +89,7 @@ function play(drill, played) {
   host = null;
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
-  results.begin(chapter);
+  results.begin(drill, chapter);
   playRound(drill, chapter);
 }
 
