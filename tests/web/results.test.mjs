@@ -100,7 +100,13 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     assert.deepEqual(await resultTable(page), [['問題', '正解', 'ボックス', 'ヒント', '正解ボタン'], ...expectedRows]);
     await page.waitForFunction((text) => document.getElementById('result-status').textContent === text, {},
         `結果：最初のチェックで正解 ${right} / ${total} ボックス`);
-    // The score is on the panel once: the strip's 「前回」 is the play before, and there was none.
+    // The score is seen once: what the status says is heard, not seen, and the strip's 「前回」 is
+    // the play before, and there was none.
+    const seen = await page.evaluate((score) => [...document.querySelectorAll('body *')].filter((e) => {
+        const box = e.getBoundingClientRect();
+        return e.children.length === 0 && e.textContent.includes(score) && box.width > 1 && box.height > 1;
+    }).map((e) => e.id), `${right} / ${total}`);
+    assert.deepEqual(seen, ['result-score']);
     assert.equal(await page.$eval('#last-result', (e) => e.hidden), true, 'this play is not its own 前回');
     assert.equal(await page.$eval('#result-not-kept', (e) => e.hidden), true);
 
