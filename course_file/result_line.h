@@ -5,7 +5,7 @@
 // the learner can read; the check at its end tells an edited or mangled line. The README
 // documents the format.
 //
-//   be動詞ドリル結果 1 | 山田 花子 | １．ｂｅ動詞を使った文 | 3f9a0c1b2d4e | 2026-12-20 19:30 | 28/36 | 1 S○V○C○P○ | … | 確認 1a2b3c4d
+//   be動詞ドリル結果 1 | 山田 花子 | １．ｂｅ動詞を使った文 | 3f9a0c1b2d4e5f6a7b8c9d0e1f2a3b4c | 2026-12-20 19:30 | 28/36 | 1 S○V○C○P○ | … | 確認 1a2b3c4d
 
 #include "engine/exercise.h"
 #include "engine/play_record.h"
