@@ -1,9 +1,14 @@
 #include "result_line.h"
 #include "sha256.h"
 
+#include "engine/chapter_layout.h"
+#include "engine/screen_flow.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <set>
 
 namespace drill {
 
@@ -16,7 +21,11 @@ constexpr std::string_view kCheck = " | 確認 ";
 constexpr std::string_view kRight = "○";
 constexpr std::string_view kNotRight = "×";
 constexpr std::size_t kCheckDigits = 8;
-constexpr std::size_t kIdDigits = 12;
+// 128 bits: a pair of chapters with the same ID is out of anyone's reach. Earlier versions wrote
+// the first 12 of the same digits (48 bits, which a computer matches for a chosen chapter in
+// minutes), and their lines and kept results still name the chapter whose ID begins with them.
+constexpr std::size_t kIdDigits = 32;
+constexpr std::size_t kOldIdDigits = 12;
 constexpr int kMaxExercises = 50;
 
 // The role captions longest first, so that "CJ" is read before "C".
@@ -160,8 +169,8 @@ ReadResult readFromMarker(std::string_view text)
     line.name = fields[1];
     line.title = fields[2];
     line.chapterId = fields[3];
-    if (line.chapterId.size() != kIdDigits || !isHex(line.chapterId))
-        return refused("結果の行の教材のID「" + line.chapterId + "」は12けたの16進数ではありません。");
+    if ((line.chapterId.size() != kIdDigits && line.chapterId.size() != kOldIdDigits) || !isHex(line.chapterId))
+        return refused("結果の行の教材のID「" + line.chapterId + "」は32けた（前の版では12けた）の16進数ではありません。");
     const auto time = timeOf(fields[4]);
     if (!time)
         return refused("結果の行の日時「" + std::string(fields[4]) + "」は「YYYY-MM-DD HH:MM」の形ではありません。");
@@ -202,6 +211,36 @@ std::string chapterId(std::string_view fileText)
 std::string builtInChapterId()
 {
     return chapterId("drill:built-in-chapter:1");
+}
+
+std::vector<std::string> keptIdsOf(std::string_view chapterId)
+{
+    std::vector<std::string> ids{std::string(chapterId)};
+    if (chapterId.size() == kIdDigits)
+        ids.emplace_back(chapterId.substr(0, kOldIdDigits));
+    return ids;
+}
+
+std::vector<std::string> chaptersOf(const std::vector<std::string>& ids)
+{
+    std::vector<std::string> chapters;
+    for (const std::string& id : ids) {
+        std::set<std::string_view> longer;
+        if (id.size() == kOldIdDigits)
+            for (const std::string& other : ids)
+                if (other.size() == kIdDigits && other.starts_with(id))
+                    longer.insert(other);
+        chapters.push_back(longer.size() == 1 ? std::string(*longer.begin()) : id);
+    }
+    return chapters;
+}
+
+bool isSoundScore(double right, double boxes)
+{
+    // The most boxes a chapter holds: two rows of boxes in each of its exercises.
+    constexpr double kMaxBoxes = double(kMaxExerciseCount) * 2 * kMaxBoxesPerRow;
+    const auto whole = [](double n) { return std::isfinite(n) && std::trunc(n) == n; };
+    return whole(right) && whole(boxes) && right >= 0 && right <= boxes && boxes >= 1 && boxes <= kMaxBoxes;
 }
 
 int ExerciseMarks::right() const

@@ -5,7 +5,7 @@
 // the learner can read; the check at its end tells an edited or mangled line. The README
 // documents the format.
 //
-//   be動詞ドリル結果 1 | 山田 花子 | １．ｂｅ動詞を使った文 | 3f9a0c1b2d4e | 2026-12-20 19:30 | 28/36 | 1 S○V○C○P○ | … | 確認 1a2b3c4d
+//   be動詞ドリル結果 1 | 山田 花子 | １．ｂｅ動詞を使った文 | 3f9a0c1b2d4e5f6a7b8c9d0e1f2a3b4c | 2026-12-20 19:30 | 28/36 | 1 S○V○C○P○ | … | 確認 1a2b3c4d
 
 #include "engine/exercise.h"
 #include "engine/play_record.h"
@@ -17,10 +17,23 @@
 
 namespace drill {
 
-// A chapter's ID: the first 12 hex digits of the SHA-256 of its file's text, byte for byte.
+// A chapter's ID: the first 32 hex digits (128 bits) of the SHA-256 of its file's text, byte for
+// byte.
 std::string chapterId(std::string_view fileText);
 // The built-in chapter has no file: the ID of a fixed text of its own.
 std::string builtInChapterId();
+
+// The keys a front end may have kept a chapter's result under, the one it keeps it under now
+// first: its ID, then the first 12 of its digits, the ID of earlier versions.
+std::vector<std::string> keptIdsOf(std::string_view chapterId);
+// The chapter each ID of result lines read together names, in the same order: the ID itself, but
+// for an ID of 12 digits that exactly one of the 32-digit IDs among them begins with, that one.
+// An earlier version's line whose digits begin two different IDs stays apart from both.
+std::vector<std::string> chaptersOf(const std::vector<std::string>& ids);
+
+// Whether a score a front end kept (read back from storage it does not own) can be a play's:
+// whole numbers, 0 ≤ right ≤ boxes, and 1 ≤ boxes ≤ the boxes a chapter can hold.
+bool isSoundScore(double right, double boxes);
 
 struct BoxMark {
     BoxRole role = BoxRole::S;

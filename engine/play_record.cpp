@@ -5,6 +5,21 @@
 
 namespace drill {
 
+BoxOutcome BoxRecord::outcome() const
+{
+    if (!judged)
+        return BoxOutcome::Unanswered;
+    if (rightFirstTime)
+        return BoxOutcome::RightFirstTime;
+    return helped ? BoxOutcome::Helped : BoxOutcome::Wrong;
+}
+
+std::string_view outcomeMark(BoxOutcome outcome)
+{
+    static constexpr std::string_view kMarks[] = {"○", "×", "△", "－"};
+    return kMarks[static_cast<std::size_t>(outcome)];
+}
+
 ExerciseRecord::ExerciseRecord(const Exercise& exercise)
     : m_exercise(&exercise)
 {
@@ -38,6 +53,7 @@ void ExerciseRecord::checked(std::size_t index, CheckVerdict verdict, std::strin
     if (!box.judged && verdict != CheckVerdict::NothingChosen) {
         box.judged = true;
         box.rightFirstTime = verdict == CheckVerdict::Correct && !box.hintShown && !m_modelAnswerShown;
+        box.helped = verdict == CheckVerdict::Correct && !box.rightFirstTime;
         box.firstAnswer = chosen;
         if (now && m_openedAt)
             box.firstAnswerLatency = std::max<Milliseconds>(0, *now - *m_openedAt);
@@ -222,7 +238,7 @@ std::string PlayRecord::summary() const
                 text += "h";
             if (box.answerShownBeforeRight)
                 text += "a";
-            text += box.rightFirstTime ? "○" : "×";
+            text += outcomeMark(box.outcome());
         }
         text += "\n";
     }

@@ -18,6 +18,11 @@
 
 namespace drill {
 
+// What became of a box in a play, as its mark says it: right the first time; wrong at its first
+// check with a choice; right at that check, but only after its hint or the model answer was
+// shown; or never checked with a choice (left alone, or only looked at), which is no mistake.
+enum class BoxOutcome { RightFirstTime, Wrong, Helped, Unanswered };
+
 struct BoxRecord {
     BoxRole role = BoxRole::S;
     // The verdict of the box's first check, whatever it was; none while it was never checked.
@@ -31,10 +36,13 @@ struct BoxRecord {
     // exercise's model answer had been shown before that check. Decided at that check, for good.
     bool rightFirstTime = false;
     bool judged = false; // a check with a choice has happened
+    bool helped = false; // that check was right, after the hint or the model answer
     // The phrase chosen at that check, and the time from the opening of the exercise's window
     // (on that visit) to it; none when the check came without the time.
     std::string firstAnswer;
     std::optional<Milliseconds> firstAnswerLatency;
+
+    BoxOutcome outcome() const;
 };
 
 // What a play keeps of itself for the learner's return to the same attempt in another session
@@ -67,6 +75,9 @@ struct KeptPlay {
 
     bool operator==(const KeptPlay&) const = default;
 };
+
+// The mark of an outcome in the record's summary: ○, ×, △ or －.
+std::string_view outcomeMark(BoxOutcome outcome);
 
 class ExerciseRecord {
 public:

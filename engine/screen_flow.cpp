@@ -67,6 +67,13 @@ ScreenFlow::ScreenFlow(int exerciseCount)
         throw std::out_of_range("a chapter has 1 to 50 exercises, not " + std::to_string(exerciseCount));
 }
 
+ScreenFlow ScreenFlow::round(int exerciseCount)
+{
+    ScreenFlow flow(exerciseCount);
+    flow.m_round = true;
+    return flow;
+}
+
 // The screen a control opens, or nothing when it only closes its own window.
 std::optional<ScreenId> ScreenFlow::targetOf(ScreenId from, Trigger trigger) const
 {
@@ -88,13 +95,19 @@ std::optional<ScreenId> ScreenFlow::targetOf(ScreenId from, Trigger trigger) con
 
 ScreenActions ScreenFlow::start() const
 {
-    return {{ScreenAction::Kind::Open, ScreenId::Start}};
+    return {{ScreenAction::Kind::Open, m_round ? ScreenId::Exercise1 : ScreenId::Start}};
+}
+
+bool ScreenFlow::moves(ScreenId from, Trigger trigger) const
+{
+    (void)targetOf(from, trigger);
+    return !(m_round && trigger == Trigger::Back && exerciseNumber(from) == 1);
 }
 
 ScreenActions ScreenFlow::navigate(ScreenId from, Trigger trigger) const
 {
     const std::optional<ScreenId> target = targetOf(from, trigger);
-    if (!isOpen(from))
+    if (!isOpen(from) || !moves(from, trigger))
         return {};
     ScreenActions actions;
     if (target) {

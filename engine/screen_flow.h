@@ -75,6 +75,9 @@ public:
     { }
     // The flow of a chapter of 1 to 50 exercises; throws std::out_of_range for any other count.
     explicit ScreenFlow(int exerciseCount);
+    // The flow of a round of some exercises played again, numbered from 1: it starts at its first
+    // exercise, and there もどる is no move, so that the round is never left for the start screen.
+    static ScreenFlow round(int exerciseCount);
 
     int exerciseCount() const { return m_exerciseCount; }
 
@@ -85,6 +88,9 @@ public:
     // Throws std::invalid_argument for a control that the screen does not have, and for the screen
     // of an exercise the chapter does not have.
     ScreenActions navigate(ScreenId from, Trigger trigger) const;
+    // Whether a navigation control of `from` makes any move: false only for もどる on the first
+    // exercise of a round. Throws as navigate does.
+    bool moves(ScreenId from, Trigger trigger) const;
 
     void opened(ScreenId screen);
     void closed(ScreenId screen);
@@ -100,6 +106,7 @@ private:
     int m_exerciseCount;
     std::bitset<kMaxScreenCount> m_open;
     bool m_started = false;
+    bool m_round = false;
 };
 
 } // namespace drill

@@ -220,6 +220,14 @@ public:
     explicit Flow(int exerciseCount)
         : m_flow(exerciseCount)
     { }
+    // A round of exercises played again (ScreenFlow::round) when `round` is true.
+    Flow(int exerciseCount, bool round)
+        : m_flow(round ? drill::ScreenFlow::round(exerciseCount) : drill::ScreenFlow(exerciseCount))
+    { }
+    bool moves(int from, const std::string& trigger) const
+    {
+        return m_flow.moves(static_cast<drill::ScreenId>(from), triggerNamed(trigger));
+    }
 
     val start() const { return actionsOf(m_flow.start()); }
     val navigate(int from, const std::string& trigger) const
@@ -235,6 +243,12 @@ public:
 private:
     drill::ScreenFlow m_flow;
 };
+
+// Whether a score read back from this browser's storage, values of any type, can be a play's.
+bool isSoundScore(val right, val boxes)
+{
+    return right.isNumber() && boxes.isNumber() && drill::isSoundScore(right.as<double>(), boxes.as<double>());
+}
 
 // The chapter the page plays: the built-in one, or one read from a course file, whose storage it
 // shares, so that what the page holds of it stays valid as long as the page holds it; or some of
@@ -268,6 +282,19 @@ public:
     }
     std::string title() const { return std::string(m_chapter->start.caption); }
     std::string id() const { return m_id; }
+    // The keys its result may be kept under in this browser, the one to keep it under first.
+    val keptIds() const
+    {
+        return arrayOf(drill::keptIdsOf(m_id), [](const std::string& id) { return val(id); });
+    }
+    // Whether a score kept in this browser for this chapter can be one of its plays.
+    bool isOwnScore(val right, val boxes) const
+    {
+        std::size_t count = 0;
+        for (const drill::Exercise* exercise : m_chapter->exercises)
+            count += exercise->boxCount();
+        return isSoundScore(right, boxes) && boxes.as<double>() == static_cast<double>(count);
+    }
 
     // The exercises of these numbers (from 1, in the order given), with the same start screen.
     PlayedChapter only(val numbers) const
@@ -485,6 +512,8 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("screenDesign", &PlayedChapter::screenDesign)
         .function("title", &PlayedChapter::title)
         .function("id", &PlayedChapter::id)
+        .function("keptIds", &PlayedChapter::keptIds)
+        .function("isOwnScore", &PlayedChapter::isOwnScore)
         .function("only", &PlayedChapter::only);
     class_<Record>("PlayRecord")
         .constructor<const PlayedChapter&>()
@@ -497,9 +526,12 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("kept", &Record::kept)
         .function("resume", &Record::resume);
     function("readResultLine", &drill::web::readResultLineValue);
+    function("isSoundScore", &isSoundScore);
     class_<Flow>("ScreenFlow")
         .constructor<int>()
+        .constructor<int, bool>()
         .function("start", &Flow::start)
+        .function("moves", &Flow::moves)
         .function("navigate", &Flow::navigate)
         .function("opened", &Flow::opened)
         .function("closed", &Flow::closed)

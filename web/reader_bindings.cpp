@@ -290,6 +290,15 @@ val readResultLines(const std::string& text)
         // "\r\n" is one line break.
         start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    // A line of an earlier version, with the shorter ID, joins the chapter its ID begins.
+    std::vector<std::string> ids;
+    const int count = found["length"].as<int>();
+    for (int i = 0; i < count; ++i)
+        ids.push_back(found[i]["line"].isUndefined() ? std::string() : found[i]["line"]["chapterId"].as<std::string>());
+    const std::vector<std::string> chapters = drill::chaptersOf(ids);
+    for (int i = 0; i < count; ++i)
+        if (!found[i]["line"].isUndefined())
+            found[i]["line"].set("chapterId", chapters[static_cast<std::size_t>(i)]);
     return found;
 }
 

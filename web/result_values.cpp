@@ -21,6 +21,8 @@ val boxValue(const BoxRecord& box)
     val object = val::object();
     object.set("role", str(roleCaption(box.role)));
     object.set("rightFirstTime", box.rightFirstTime);
+    static constexpr std::array<std::string_view, 4> kOutcomes = {"RightFirstTime", "Wrong", "Helped", "Unanswered"};
+    object.set("outcome", str(kOutcomes.at(static_cast<std::size_t>(box.outcome()))));
     object.set("firstVerdict",
         box.firstVerdict ? str(kVerdicts.at(static_cast<std::size_t>(*box.firstVerdict))) : val::null());
     object.set("checks", box.checks);

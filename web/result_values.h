@@ -10,10 +10,11 @@
 namespace drill::web {
 
 // {right, boxCount, finished, start, end, timeTaken, exercises: [{number, caption, right, boxCount,
-// time, reachedNext, modelAnswerShown, hintsShown, boxes: [{role, rightFirstTime, firstVerdict,
-// checks, hintShown, answerShownBeforeRight, firstAnswer, firstAnswerLatency}]}]}; times in
-// milliseconds, start and end null before the play has them, firstAnswerLatency null without a
-// timed first answer, firstVerdict "Correct", "Wrong", "NothingChosen" or null.
+// time, reachedNext, modelAnswerShown, hintsShown, boxes: [{role, rightFirstTime, outcome,
+// firstVerdict, checks, hintShown, answerShownBeforeRight, firstAnswer, firstAnswerLatency}]}]};
+// times in milliseconds, start and end null before the play has them, firstAnswerLatency null
+// without a timed first answer, outcome "RightFirstTime", "Wrong", "Helped" or "Unanswered"
+// (BoxOutcome), firstVerdict "Correct", "Wrong", "NothingChosen" or null.
 emscripten::val recordValue(const PlayRecord& record);
 
 // {year, month, day, hour, minute} → LocalTime.

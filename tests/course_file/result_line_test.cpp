@@ -2,7 +2,10 @@
 #include "course_file/sha256.h"
 #include "engine/fixture_exercise.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -33,8 +36,88 @@ TEST(Sha256, AgreesWithAnotherImplementation)
             bytes += static_cast<char>((i * 7 + 1) % 256);
         EXPECT_EQ(sha256Hex(bytes), row.digest) << row.length << " bytes";
     }
-    EXPECT_EQ(chapterId(""), "e3b0c44298fc");
-    EXPECT_EQ(builtInChapterId(), "9222846e72e4");
+    EXPECT_EQ(chapterId(""), "e3b0c44298fc1c149afbf4c8996fb924");
+    EXPECT_EQ(builtInChapterId(), "9222846e72e4367108df546f9c13393e");
+}
+
+std::string fileText(const char* name)
+{
+    std::ifstream in(std::string(DRILL_SOURCE_DIR) + "/tests/course_file/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Two chapters that differ in one hint, found by a search of 3 million IDs, and whose IDs of 12
+// digits, as earlier versions made them, are the same (11f41c3ac884).
+TEST(ChapterId, TwoChaptersThatDifferInOnePhraseHaveTheirOwnIds)
+{
+    const std::string a = fileText("old-id-twins-a.drill.toml");
+    const std::string b = fileText("old-id-twins-b.drill.toml");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(sha256Hex(a).substr(0, 12), sha256Hex(b).substr(0, 12));
+    EXPECT_EQ(chapterId(a), "11f41c3ac884ae82a42145f9e972c152");
+    EXPECT_EQ(chapterId(b), "11f41c3ac884f9abfa978827321314b6");
+    // The keys their results are kept under now, and the lines of both, are each their own.
+    EXPECT_NE(keptIdsOf(chapterId(a)).front(), keptIdsOf(chapterId(b)).front());
+    EXPECT_EQ(chaptersOf({chapterId(a), chapterId(b)}), (std::vector{chapterId(a), chapterId(b)}));
+}
+
+// Lines and kept results of the IDs of 12 digits that earlier versions wrote name the same chapter.
+TEST(ChapterId, AnEarlierVersionsIdIsTheChaptersToo)
+{
+    EXPECT_EQ(keptIdsOf(builtInChapterId()), (std::vector<std::string>{"9222846e72e4367108df546f9c13393e", "9222846e72e4"}));
+    EXPECT_EQ(keptIdsOf("9222846e72e4"), std::vector<std::string>{"9222846e72e4"});
+
+    // Written by the earlier version, of twin a, b and a again.
+    const char* const lines[] = {
+        "be動詞ドリル結果 1 | 花子 | 同じIDの教材 | 11f41c3ac884 | 2026-12-20 19:30 | 2/3 | 1 S○V×C○ | 確認 fafb48ef",
+        "be動詞ドリル結果 1 | 太郎 | 同じIDの教材 | 11f41c3ac884ae82a42145f9e972c152 | 2026-12-20 19:30 | 3/3 | 1 S○V○C○ | 確認 bde6fa38",
+        "be動詞ドリル結果 1 | 次郎 | 同じIDの教材 | 11f41c3ac884f9abfa978827321314b6 | 2026-12-20 19:30 | 1/3 | 1 S×V×C○ | 確認 155b63df",
+    };
+    std::vector<std::string> ids;
+    for (const char* line : lines) {
+        const ReadResult read = readResultLine(line);
+        ASSERT_TRUE(read.line) << read.error;
+        ids.push_back(read.line->chapterId);
+    }
+    EXPECT_EQ(ids[0], "11f41c3ac884");
+
+    const std::string a = ids[1];
+    const std::string b = ids[2];
+    const std::string old = ids[0];
+    const struct {
+        const char* name;
+        std::vector<std::string> ids;
+        std::vector<std::string> chapters;
+    } table[] = {
+        {"OldWithItsChapter", {old, a}, {a, a}},
+        {"OldAfterItsChapter", {a, old, a}, {a, a, a}},
+        {"OldAlone", {old, old}, {old, old}},
+        // Two chapters begin with it: which one it was, nobody can tell.
+        {"OldOfTwins", {old, a, b}, {old, a, b}},
+        {"AnotherChaptersOld", {"3f9a0c1b2d4e", a}, {"3f9a0c1b2d4e", a}},
+        {"Unread", {"", a}, {"", a}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(chaptersOf(row.ids), row.chapters) << row.name;
+}
+
+TEST(ChapterId, KeptScoresOutOfRangeAreNotAPlays)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double right;
+        double boxes;
+        bool sound;
+    } table[] = {
+        {28, 36, true}, {0, 81, true}, {81, 81, true}, {0, 1, true}, {600, 600, true},
+        {999, 81, false}, {82, 81, false}, {-5, -81, false}, {-5, 81, false}, {0, 0, false},
+        {1.5, 81, false}, {3, 81.5, false}, {nan, 81, false}, {3, nan, false}, {inf, inf, false},
+        {0, 601, false}, {-0.0, 1, true},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(isSoundScore(row.right, row.boxes), row.sound) << row.right << " / " << row.boxes;
 }
 
 ResultLine example()
@@ -106,6 +189,7 @@ TEST(ResultLine, RefusesWithTheReason)
         {"NewerVersion", "be動詞ドリル結果 2 | something else", "新しい版"},
         {"TooFewFields", checked("be動詞ドリル結果 1 | 花子 | T | 3f9a0c1b2d4e | 2026-12-20 19:30 | 0/0"), "途中で切れています"},
         {"BadId", checked("be動詞ドリル結果 1 | 花子 | T | 3F9A0C1B2D4E | 2026-12-20 19:30 | 1/1 | 1 S○"), "ID"},
+        {"IdOfNeitherLength", checked("be動詞ドリル結果 1 | 花子 | T | 3f9a0c1b2d4e0 | 2026-12-20 19:30 | 1/1 | 1 S○"), "ID"},
         {"BadDate", checked(head.substr(0, head.size() - 19) + "2026-02-30 19:30 | 1/1 | 1 S○"), "日時"},
         {"BadHour", checked(head.substr(0, head.size() - 19) + "2026-02-03 24:00 | 1/1 | 1 S○"), "日時"},
         {"ScoreNotASum", checked(head + "2/2 | 1 S○V×"), "合いません"},

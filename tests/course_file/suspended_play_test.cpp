@@ -49,14 +49,14 @@ TEST_P(KeptPlays, AreRestoredOnlyWhenTheyFitTheChapter)
 
 INSTANTIATE_TEST_SUITE_P(SuspendedPlay, KeptPlays,
     testing::Values(
-        KeptCase {"OnTheStartScreen", "v1|3f9a0c1b2d4e|0|0", "0/5\n1: V=-0× S=-0× S=-0× P=-0×\n2: S=-0×\n"},
+        KeptCase {"OnTheStartScreen", "v1|3f9a0c1b2d4e|0|0", "0/5\n1: V=-0－ S=-0－ S=-0－ P=-0－\n2: S=-0－\n"},
         KeptCase {"InExercise2", "v1|3f9a0c1b2d4e|2|83000|1:oxoo:n",
-            "3/5\n1 next: V=C1○ S=W1× S=C1○ P=C1○\n2: S=-0×\n"},
+            "3/5\n1 next: V=C1○ S=W1× S=C1○ P=C1○\n2: S=-0－\n"},
         // Back on the start screen after checking two boxes of exercise 1, with a hint shown.
         KeptCase {"BackOnTheStartScreen", "v1|3f9a0c1b2d4e|0|9000|1:oX--:",
-            "1/5\n1: V=C1○ S=W1h× S=-0× P=-0×\n2: S=-0×\n"},
+            "1/5\n1: V=C1○ S=W1h× S=-0－ P=-0－\n2: S=-0－\n"},
         KeptCase {"WithTheModelAnswer", "v1|3f9a0c1b2d4e|2|1|1:+oxx:na|2:o:",
-            "2/5\n1 next answer: V=-0ha× S=C1○ S=W1a× P=W1a×\n2: S=C1○\n"},
+            "2/5\n1 next answer: V=-0ha－ S=C1○ S=W1a× P=W1a×\n2: S=C1○\n"},
         // Whatever is not this version's for this chapter starts afresh.
         KeptCase {"AnotherChapter", "v1|000000000000|2|83000|1:oooo:n", nullptr},
         KeptCase {"AnotherVersion", "v2|3f9a0c1b2d4e|2|83000|1:oooo:n", nullptr},

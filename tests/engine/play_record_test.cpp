@@ -125,26 +125,27 @@ INSTANTIATE_TEST_SUITE_P(PlayRecord, Plays,
             "V=is not@2000 S=he@4000 S=He@6000 P=.@8000\nS=He@2000\n"},
         // Either entry of a duplicate phrase is right; checking again after right adds no check.
         PlayCase {"WrongThenRight", "start 1=1 1? 1=3 1? 1? 2=0 2? 2? 2=1 2? 4=1 4? next 1=1 1? 1=0 1? next", 0 + 1,
-            "1/5 finished\n1 next: V=W2× S=W3× S=-0× P=C1○\n2 next: S=W2×\n",
+            "1/5 finished\n1 next: V=W2× S=W3× S=-0－ P=C1○\n2 next: S=W2×\n",
             "V=is@2000 S=He@7000 S=- P=.@12000\nS=he@2000\n"},
         PlayCase {"NothingChosenThenRight", "start 1? 1=0 1? 2? 2? 2=0 2? next 1? 1=0 1? next", 2,
-            "2/5 finished\n1 next: V=N2○ S=N3× S=-0× P=-0×\n2 next: S=N2○\n",
+            "2/5 finished\n1 next: V=N2○ S=N3× S=-0－ P=-0－\n2 next: S=N2○\n",
             "V=is not@3000 S=He@7000 S=- P=-\nS=He@3000\n"},
-        // A hint spoils its own box only, and only before the box's first check with a choice.
+        // A hint spoils its own box only (its mark says she was helped, △), and only before the box's first check with a choice.
         PlayCase {"HintFirst", "start 1h 1=0 1? 2=1 2? 2h 3? 3h 3=0 3? next next", 1,
-            "1/5 finished\n1 next: V=C1h× S=C1h○ S=N2h× P=-0×\n2 next: S=-0×\n"},
-        // The model answer spoils every box of its exercise not yet judged, and marks those not yet right.
+            "1/5 finished\n1 next: V=C1h△ S=C1h○ S=N2h△ P=-0－\n2 next: S=-0－\n"},
+        // The model answer spoils every box of its exercise not yet judged, and marks those not yet right;
+        // a box never checked with a choice is unanswered (－), not wrong.
         PlayCase {"ModelAnswerFirst", "start 1=1 1? 2=1 2? answer 1=0 1? 3=0 3? 4=1 4? next 1=0 1? next", 2,
-            "2/5 finished\n1 next answer: V=W2a× S=C1○ S=C1a× P=C1a×\n2 next: S=C1○\n"},
+            "2/5 finished\n1 next answer: V=W2a× S=C1○ S=C1a△ P=C1a△\n2 next: S=C1○\n"},
         // Coming again to an exercise opens it fresh and keeps what was recorded: a hint shown on
         // an earlier visit still counts; a first answer is timed from the visit's opening.
         PlayCase {"BackAndForth",
             "start 1=1 1? next 1=0 1? back 1=0 1? 2h back start 2=1 2? 3=0 3? 4=1 4? next next", 3,
-            "3/5 finished\n1 next: V=W2× S=C1h× S=C1○ P=C1○\n2 next: S=C1○\n",
+            "3/5 finished\n1 next: V=W2× S=C1h△ S=C1○ P=C1○\n2 next: S=C1○\n",
             "V=is@2000 S=he@2000 S=He@4000 P=.@6000\nS=He@2000\n"},
         // Leaving with the close box: what was done is kept, and the play did not finish.
         PlayCase {"LeftEarly", "start 1=0 1? next quit", 1,
-            "1/5\n1 next: V=C1○ S=-0× S=-0× P=-0×\n2: S=-0×\n"}),
+            "1/5\n1 next: V=C1○ S=-0－ S=-0－ P=-0－\n2: S=-0－\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlayRecord, ExercisesWithAMistakeArePlayedAgain)

@@ -78,6 +78,38 @@ TEST(ScreenFlow, EveryExerciseMovesToItsNeighbours)
     }
 }
 
+// A round of three exercises played again starts at its first and stays in the round: もどる there
+// is no move, and every other move is the chapter's.
+TEST(ScreenFlow, ARoundPlayedAgainIsNeverLeftForTheStartScreen)
+{
+    ScreenFlow flow = ScreenFlow::round(3);
+    EXPECT_EQ(flow.start(), ScreenActions{open(ScreenId::Exercise1)});
+    carryOut(flow, flow.start());
+    EXPECT_FALSE(flow.moves(ScreenId::Exercise1, Trigger::Back));
+    EXPECT_TRUE(flow.navigate(ScreenId::Exercise1, Trigger::Back).empty());
+    EXPECT_TRUE(flow.isOpen(ScreenId::Exercise1));
+    const struct {
+        ScreenId from;
+        Trigger trigger;
+        ScreenActions expected;
+    } moves[] = {
+        {ScreenId::Exercise1, Trigger::Next, {open(ScreenId::Exercise2), close(ScreenId::Exercise1)}},
+        {ScreenId::Exercise2, Trigger::Back, {open(ScreenId::Exercise1), close(ScreenId::Exercise2)}},
+        {ScreenId::Exercise1, Trigger::Next, {open(ScreenId::Exercise2), close(ScreenId::Exercise1)}},
+        {ScreenId::Exercise2, Trigger::Next, {open(ScreenId::Exercise3), close(ScreenId::Exercise2)}},
+        {ScreenId::Exercise3, Trigger::Next, {open(ScreenId::Closing), close(ScreenId::Exercise3)}},
+    };
+    for (const auto& move : moves) {
+        EXPECT_TRUE(flow.moves(move.from, move.trigger));
+        const ScreenActions actions = flow.navigate(move.from, move.trigger);
+        EXPECT_EQ(actions, move.expected);
+        carryOut(flow, actions);
+    }
+    EXPECT_THROW((void)flow.moves(ScreenId::Exercise4, Trigger::Back), std::invalid_argument);
+    // The chapter's own flow goes back to its start screen.
+    EXPECT_TRUE(ScreenFlow(3).moves(ScreenId::Exercise1, Trigger::Back));
+}
+
 TEST(ScreenFlow, ControlsAScreenDoesNotHaveAreRefused)
 {
     ScreenFlow flow;

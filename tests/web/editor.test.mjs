@@ -843,6 +843,39 @@ test('damaged draft records are listed as damaged, the others open and save, and
     await page.close();
 });
 
+// The copy kept in localStorage as the tab was hidden, damaged or of a newer editor: set aside
+// under a key of its own, as it was, with a sentence that says where; the editor opens, at every reload.
+test('a damaged copy of a draft kept as the tab was hidden is set aside, and the editor opens', async () => {
+    const page = await site.newPage();
+    await openEditor(page);
+    const copies = [
+        ['not JSON', '{"id": "x", "form": {'],
+        ['a number', '42'],
+        ...DAMAGED.map(([what, damage]) => [what, JSON.stringify(damage(sound('kept', '写し', Date.now() + 60_000)))]),
+        ['exercises of nothing', JSON.stringify({ ...sound('kept', '写し', Date.now() + 60_000), form: { ...sound().form, exercises: [null] } })],
+    ];
+    for (const [what, text] of copies) {
+        // Left from a page that keeps no copy of its own as it goes.
+        await page.goto(`${site.url}index.html`);
+        await page.evaluate((kept) => {
+            for (const key of Object.keys(localStorage)) if (key.startsWith('drill-editor-kept')) localStorage.removeItem(key);
+            localStorage.setItem('drill-editor-kept', kept);
+        }, text);
+        await openEditor(page);
+        const note = await page.$eval('#kept-aside-note', (e) => (e.hidden ? '' : e.textContent));
+        const aside = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('drill-editor-kept-aside-')));
+        assert.equal(aside.length, 1, what);
+        assert.ok(note.includes(`「${aside[0]}」に取っておきました`), `${what}: ${note}`);
+        assert.equal(await page.evaluate((key) => localStorage.getItem(key), aside[0]), text, `${what}: kept as it was`);
+        assert.notEqual(await page.$eval('#f-title', (e) => e.value), '写し', what);
+        // A fresh reload has nothing left to set aside.
+        await page.reload();
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        assert.equal(await page.$eval('#kept-aside-note', (e) => e.hidden), true, what);
+    }
+    await page.close();
+});
+
 // Browsers whose IndexedDB does not work: one that never answers, one that refuses at once.
 const BROKEN_STORAGE = {
     'never opens': () => { IDBFactory.prototype.open = function open() { return Object.create(IDBOpenDBRequest.prototype); }; },

@@ -86,13 +86,29 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     const reported = await page.evaluate(() => globalThis.reported);
     assert.deepEqual([reported.chapterId, reported.title, reported.result.right, reported.result.boxCount, reported.again],
         [id, title, right, total, null], 'the round reported to the page');
-    const marks = (boxes, rights) => boxes.map((role, b) => `${role} ${rights[b] ? '○正解' : '×まちがい'}`).join(' ');
+    // The mark of each box says what became of it: a hint or the model answer before a right
+    // check is help, not a mistake.
+    const markOf = (n, b) => {
+        const mistake = planted[n];
+        if (!isMistake(mistake) || (mistake.kind !== 'answer' && mistake.box !== b)) return '○正解';
+        return mistake.kind === 'wrong' ? '×まちがい' : '△見てから正解';
+    };
+    const marks = (boxes, mark) => boxes.map((role, b) => `${role} ${mark(b)}`).join(' ');
     const hints = (n) => (planted[n]?.kind === 'hint' ? '1回' : 'なし');
     const expectedRows = roles.map((boxes, i) => [`問題${i + 1}`, `${count(rightFirst[i])} / ${boxes.length}`,
-        marks(boxes, rightFirst[i]), hints(i + 1), planted[i + 1]?.kind === 'answer' ? '見た' : '見ていない']);
+        marks(boxes, (b) => markOf(i + 1, b)), hints(i + 1), planted[i + 1]?.kind === 'answer' ? '見た' : '見ていない']);
     assert.deepEqual(await resultTable(page), [['問題', '正解', 'ボックス', 'ヒント', '正解ボタン'], ...expectedRows]);
     await page.waitForFunction((text) => document.getElementById('result-status').textContent === text, {},
         `結果：最初のチェックで正解 ${right} / ${total} ボックス`);
+    // The score is seen once: what the status says is heard, not seen, and the strip's 「前回」 is
+    // the play before, and there was none.
+    const seen = await page.evaluate((score) => [...document.querySelectorAll('body *')].filter((e) => {
+        const box = e.getBoundingClientRect();
+        return e.children.length === 0 && e.textContent.includes(score) && box.width > 1 && box.height > 1;
+    }).map((e) => e.id), `${right} / ${total}`);
+    assert.deepEqual(seen, ['result-score']);
+    assert.equal(await page.$eval('#last-result', (e) => e.hidden), true, 'this play is not its own 前回');
+    assert.equal(await page.$eval('#result-not-kept', (e) => e.hidden), true);
 
     // The line handed in, with her name, read back by the reader's module.
     await page.click('#copy-result');
@@ -122,6 +138,8 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     await page.evaluate(() => { globalThis.openedForms = []; });
     await page.click('#play-again');
     await page.waitForFunction(() => document.querySelector('.window'));
+    // The round stays among its exercises: its first has nowhere to go back to.
+    assert.deepEqual(await page.$$eval('.window button[id="Command1"]', (buttons) => buttons.map((b) => b.disabled)), [true]);
     await playExercises(page, mistaken, {});
     await press(page, '#mnuClose');
     await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
@@ -130,7 +148,7 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     assert.equal(await page.$eval('#result-again', (e) => e.textContent), `まちがえた問題だけもう一度：${again} / ${again} ボックス`);
     const beside = (await resultTable(page)).map((row) => row.slice(5));
     assert.deepEqual(beside, [['もう一度'], ...roles.map((boxes, i) =>
-        [mistaken.includes(i + 1) ? marks(boxes, boxes.map(() => true)) : '―'])]);
+        [mistaken.includes(i + 1) ? marks(boxes, () => '○正解') : '―'])]);
     assert.equal(await page.$eval('#play-again', (e) => e.hidden), true, 'nothing left to play again');
 
     // Kept: the strip shows it after a reload, with her name; a changed chapter is a new one.
@@ -158,6 +176,10 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
     const boxes2 = await page.$$eval('#result-table tbody tr', (rows) => rows.length);
     assert.ok(boxes2 > 0);
+    // Boxes she never checked are not mistakes.
+    const unanswered = await page.$$eval('#result-table tbody tr:first-child .mark', (m) => m.map((e) => e.textContent.split(' ')[1]));
+    assert.ok(unanswered.length > 0);
+    assert.deepEqual(new Set(unanswered), new Set(['－答えていない']));
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.ready);
     await openFile(changed);
@@ -175,5 +197,121 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     await press(page, '#past-results-close');
     assert.equal(await page.$eval('#past-results', (e) => e.open), false);
     assert.deepEqual(page.outsideRequests, [], 'no request left the site');
+    await page.close();
+});
+
+// What this browser keeps is read as untrusted: a score no play of the chapter can have is not
+// shown, a result kept under an earlier version's ID of the chapter is, and when the browser has no
+// room left she is told, while the strip shows the play before, not an older one.
+test('kept results: out of range, of an earlier version, refused by a full storage', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const [id, oldId] = await askEngine(page, (drill) => drill.chapter.keptIds());
+    assert.equal(oldId, id.slice(0, 12));
+    const total = await askEngine(page, (drill) => Array.from({ length: 12 }, (_, i) => drill.chapter.exercise(i + 1))
+        .reduce((sum, e) => sum + e.rows.flatMap((r) => r.boxes).length, 0));
+    const keep = (results) => page.evaluate((text) => localStorage.setItem('be-drill-results', text), JSON.stringify(results));
+    const strip = () => page.$eval('#last-result', (e) => (e.hidden ? null : e.textContent));
+    const kept = (right, boxCount) => ({ title: 'T', when: '2026-12-20 19:30', right, boxCount });
+    const rows = [
+        { name: 'a score over its boxes', results: { [id]: kept(999, total) }, shown: null },
+        { name: 'negative', results: { [id]: kept(-5, -total) }, shown: null },
+        { name: 'not whole', results: { [id]: kept(1.5, total) }, shown: null },
+        { name: 'a text', results: { [id]: kept('4', total) }, shown: null },
+        { name: 'another chapter’s size', results: { [id]: kept(3, total - 1) }, shown: null },
+        { name: 'one more than its boxes', results: { [id]: kept(total + 1, total) }, shown: null },
+        { name: 'sound', results: { [id]: kept(7, total) }, shown: `前回：7 / ${total}` },
+        // Kept by an earlier version, under the first 12 digits of the ID.
+        { name: 'an earlier version’s', results: { [oldId]: kept(4, total) }, shown: `前回：4 / ${total}` },
+        { name: 'the ID’s own first', results: { [oldId]: kept(4, total), [id]: kept(6, total) }, shown: `前回：6 / ${total}` },
+    ];
+    for (const row of rows) {
+        await keep(row.results);
+        await page.reload();
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        assert.equal(await strip(), row.shown, row.name);
+    }
+    // The list shows only scores a play can have.
+    await keep({ [id]: kept(999, 81), a: kept(-5, -81), b: kept(2.5, 10), c: kept(3, 10), d: { title: 'x', when: 'y' } });
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    await press(page, '#past-results-open');
+    assert.deepEqual(await page.$$eval('#past-results-table tbody tr', (r) => r.map((row) => row.cells[3].textContent)), ['c']);
+    await press(page, '#past-results-close');
+
+    // A play kept replaces an earlier version's key of the chapter.
+    await keep({ [oldId]: kept(4, total) });
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    const playNothing = async () => {
+        await press(page, '#Command1');
+        await press(page, '#Form2 .close-box');
+        await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+    };
+    await playNothing();
+    assert.equal(await strip(), `前回：4 / ${total}`, 'the play before this one');
+    assert.deepEqual(Object.keys(await page.evaluate(() => JSON.parse(localStorage.getItem('be-drill-results')))), [id]);
+
+    // Storage full: she is told, and 「前回」 is still the play before; the next play's is this one.
+    await page.evaluate(() => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+            if (key === 'be-drill-results') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            return setItem.call(this, key, value);
+        };
+    });
+    await press(page, '#restart');
+    assert.equal(await strip(), `前回：0 / ${total}`);
+    // Exercise 1 all right, then she leaves.
+    await press(page, '#Command1');
+    await playExercises(page, [1], {});
+    await press(page, '#Form3 .close-box');
+    await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+    const right = await page.$eval('#result-score', (e) => Number(e.textContent.match(/(\d+) \//)[1]));
+    assert.ok(right > 0);
+    assert.match(await page.$eval('#result-not-kept', (e) => (e.hidden ? '' : e.textContent)), /いっぱいのため、今回の結果はこのブラウザに残せませんでした/);
+    assert.equal(await strip(), `前回：0 / ${total}`, 'the play before this one');
+    await press(page, '#restart');
+    assert.equal(await page.$eval('#result-not-kept', (e) => e.hidden), true);
+    assert.equal(await strip(), `前回：${right} / ${total}`, 'the play just made, though not kept');
+    await page.close();
+});
+
+// Two chapters that differ in one hint, whose IDs of 12 digits as earlier versions made them are the
+// same: one's kept result is not the other's.
+test('two chapters that differ in one phrase keep their own results', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const twin = (letter) => path.join(here, `../course_file/old-id-twins-${letter}.drill.toml`);
+    const openFile = async (file) => {
+        await page.evaluate(() => { if (document.getElementById('Form1')) document.getElementById('Form1').dataset.before = 'yes'; });
+        await (await page.$('#chapter-file')).uploadFile(file);
+        await page.waitForFunction(() => document.title === '同じIDの教材' && document.getElementById('Form1')
+            && !document.getElementById('Form1').dataset.before);
+    };
+    await openFile(twin('a'));
+    await press(page, '#Command1');
+    await press(page, '#Form2 .close-box');
+    await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+    await openFile(twin('b'));
+    assert.equal(await page.$eval('#last-result', (e) => e.hidden), true, 'b has no result of its own');
+    await openFile(twin('a'));
+    assert.equal(await page.$eval('#last-result', (e) => e.textContent), '前回：0 / 3');
+
+    // Their lines: each its own chapter; a line of an earlier version, of 12 digits, joins the one
+    // chapter among the pasted lines that its ID begins, and stays apart when two do.
+    const [a, b] = ['11f41c3ac884ae82a42145f9e972c152', '11f41c3ac884f9abfa978827321314b6'];
+    const lines = {
+        old: 'be動詞ドリル結果 1 | 花子 | 同じIDの教材 | 11f41c3ac884 | 2026-12-20 19:30 | 2/3 | 1 S○V×C○ | 確認 fafb48ef',
+        a: 'be動詞ドリル結果 1 | 太郎 | 同じIDの教材 | 11f41c3ac884ae82a42145f9e972c152 | 2026-12-20 19:30 | 3/3 | 1 S○V○C○ | 確認 bde6fa38',
+        b: 'be動詞ドリル結果 1 | 次郎 | 同じIDの教材 | 11f41c3ac884f9abfa978827321314b6 | 2026-12-20 19:30 | 1/3 | 1 S×V×C○ | 確認 155b63df',
+    };
+    const chapters = (pasted) => askEngine(page, async (drill, text) => {
+        drill.reader ??= await (await import('./drill_reader.js')).default();
+        return drill.reader.readResultLines(text).map((entry) => entry.line?.chapterId ?? entry.error);
+    }, pasted.join('\n'));
+    assert.deepEqual(await chapters([lines.a, lines.b]), [a, b]);
+    assert.deepEqual(await chapters([lines.old, lines.a]), [a, a]);
+    assert.deepEqual(await chapters([lines.old, lines.a, lines.b]), ['11f41c3ac884', a, b]);
     await page.close();
 });

@@ -122,7 +122,7 @@ test('a play: incomplete at the start, kept after each exercise, committed only 
     assert.equal((await frameWindows(page)).at(-1), 'Form8');
     await settle(page);
     ({ cmi, calls } = await platformData(page));
-    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{12}\|7\|/, 'she is in exercise 7');
+    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{32}\|7\|/, 'she is in exercise 7');
     assert.equal(cmi.core.exit, 'suspend');
     assert.equal(setValues(calls, 'cmi.core.exit').length, 1, 'suspend is said once');
     assert.equal(callsOf(calls, 'LMSCommit').length, 0, 'no commit before the end or her leaving');
@@ -180,8 +180,16 @@ test('a resumed attempt counts the whole attempt: in the platform, on the panel,
     const rest = await playWithMistakes(page, {}, 7, 12);
     await settle(page);
     const boxes = before.length + rest.length;
+    // The strip's 前回 is the play before this attempt (none here); once she starts again, it is
+    // the whole attempt.
     assert.deepEqual(await endPanel(page), { score: `最初のチェックで正解：${boxes - 1} / ${boxes} ボックス`,
-        last: `前回：${boxes - 1} / ${boxes}`, record: `${boxes - 1}/${boxes} finished` });
+        last: '', record: `${boxes - 1}/${boxes} finished` });
+    const lastAfterRestart = await page.evaluate(() => {
+        const doc = document.getElementById('sco').contentDocument;
+        doc.getElementById('restart').click();
+        return doc.getElementById('last-result').textContent;
+    });
+    assert.equal(lastAfterRestart, `前回：${boxes - 1} / ${boxes}`);
     const { cmi: last, calls } = await leave(page);
     assert.equal(last.core.score.raw, rawOf(boxes - 1, boxes));
     assert.equal(last.core.lesson_status, 'passed');
@@ -211,7 +219,7 @@ test('もどる to the start screen keeps the attempt: she comes back there with
     assert.deepEqual(await frameWindows(page), ['Form1']);
     const { cmi } = await leave(page);
     assert.equal(cmi.core.exit, 'suspend', 'the start screen is a place in the attempt');
-    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{12}\|0\|\d+\|1:x/);
+    assert.match(cmi.suspend_data, /^v1\|[0-9a-f]{32}\|0\|\d+\|1:x/);
     assert.notEqual(cmi.core.lesson_status, 'completed');
 
     await openPlatform(site, page, runtimes.resumes(cmi.suspend_data));

@@ -1,6 +1,6 @@
 // Drafts: kept in IndexedDB within a moment of every change, the copy kept on hiding, their list.
 
-import { allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
+import { DRAFT_FORMAT, allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
 import { isTextField, newForm, render } from "./editor_form.js";
 import { changed, edit, focusAt, historyButtons, remember } from "./editor_history.js";
 import { draftState, fileText, later, left, now, state, timers, worker } from "./editor_state.js";
@@ -25,7 +25,7 @@ function draftRecord() {
   const focused = document.activeElement;
   if (focused?.id === state.draft.focus && isTextField(focused)) state.draft.caret = [focused.selectionStart, focused.selectionEnd];
   const text = fileText.textContent;
-  return { id: state.draft.id, time: Date.now(), form: structuredClone(state.draft.form), text, focus: state.draft.focus, caret: state.draft.caret };
+  return { id: state.draft.id, format: DRAFT_FORMAT, time: Date.now(), form: structuredClone(state.draft.form), text, focus: state.draft.focus, caret: state.draft.caret };
 }
 
 // A page hidden, reloaded or closed may not live to finish a write to IndexedDB: a copy of the
@@ -41,13 +41,41 @@ export function keepNow() {
   }
 }
 
+// The copy, or null. One this editor cannot open (damaged, or an editor's of a newer format) is
+// set aside under a key of its own, as it was, so that nothing she typed is lost, and the page says
+// so; the editor opens without it.
 export function keptCopy() {
+  let text = null;
   try {
-    const kept = JSON.parse(localStorage.getItem(KEPT) ?? "null");
-    return kept && typeof kept.id === "string" && Array.isArray(kept.form?.exercises) ? kept : null;
+    text = localStorage.getItem(KEPT);
   } catch {
     return null;
   }
+  if (text === null) return null;
+  let kept = null;
+  let fault;
+  try {
+    kept = JSON.parse(text);
+    fault = draftFault(kept);
+  } catch {
+    fault = "下書きの形をしていません";
+  }
+  if (!fault) return kept;
+  setAside(text, fault);
+  return null;
+}
+
+function setAside(text, fault) {
+  const note = document.getElementById("kept-aside-note");
+  const key = `${KEPT}-aside-${Date.now()}`;
+  try {
+    localStorage.setItem(key, text);
+    localStorage.removeItem(KEPT);
+    note.textContent = `このブラウザに残っていた下書きの写しは開けませんでした（${fault}）。消さずに、このブラウザの保存場所（localStorage）の「${key}」に取っておきました。`;
+  } catch {
+    note.textContent = `このブラウザに残っていた下書きの写しは開けませんでした（${fault}）。消さずに、そのまま残してあります。`;
+  }
+  note.hidden = false;
 }
 
 // Says that the draft is saved only once the write has completed. The database writes in the order

@@ -5,15 +5,16 @@
 import { buildScreen } from "./screens.js";
 
 export class ScreenHost {
-  // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out.
-  constructor(drill, chapter, desk, onLastWindowClosed, record = null, onNavigate = () => {}) {
+  // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out. A
+  // round of exercises played again starts at its first and never leaves for the start screen.
+  constructor(drill, chapter, desk, onLastWindowClosed, record = null, onNavigate = () => {}, { round = false } = {}) {
     this.drill = drill;
     this.chapter = chapter;
     this.record = record;
     this.desk = desk;
     this.onLastWindowClosed = onLastWindowClosed;
     this.onNavigate = onNavigate;
-    this.flow = new drill.ScreenFlow(chapter.exerciseCount());
+    this.flow = new drill.ScreenFlow(chapter.exerciseCount(), round);
     this.windows = new Map();
     this.topmost = 0;
     this.refit = () => this.windows.forEach(({ screen }) => screen.fit());
@@ -25,8 +26,7 @@ export class ScreenHost {
     document.addEventListener("keydown", this.menuKeys);
   }
 
-  // From the start screen, or straight from another screen of the chapter (a round of exercises
-  // played again starts at its first).
+  // From the flow's first screen, or straight from another screen of the chapter.
   start(screen = null) {
     this.carryOut(screen === null ? this.flow.start() : [{ kind: "Open", screen }]);
   }
@@ -54,7 +54,8 @@ export class ScreenHost {
   }
 
   open(id) {
-    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger), this.record);
+    const built = buildScreen(this.drill, this.chapter, id, (trigger) => this.navigate(id, trigger), this.record,
+      (trigger) => this.flow.moves(id, trigger));
     const { screen } = built;
     screen.closeBox.addEventListener("click", () => this.close(id));
     screen.element.addEventListener("pointerdown", () => this.bringToFront(id));

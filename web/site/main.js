@@ -49,25 +49,24 @@ function keepAttempt() {
 }
 
 // One round of a play: the whole chapter from its start screen, or some of its exercises from the
-// first of them; the engine records it, and the end panel shows what it recorded. A platform hears
-// of the whole chapter's round, which goes on from what the attempt has recorded; `resume` opens
-// the place she left it.
-function playRound(drill, played, firstScreen = null, resume = false) {
+// first of them, a round that stays among them; the engine records it, and the end panel shows what
+// it recorded. A platform hears of the whole chapter's round, which goes on from what the attempt
+// has recorded; `resume` opens the place she left it.
+function playRound(drill, played, round = false, resume = false) {
   host?.stop();
   endPanel.hidden = true;
   const record = results.newRound(drill, played);
-  const whole = firstScreen === null;
-  const at = whole ? goOn(record) : 0;
-  const onNavigate = !sco ? undefined : whole ? (from, trigger) => report(drill, played, record, from, trigger) : () => sco.moved();
+  const at = round ? 0 : goOn(record);
+  const onNavigate = !sco ? undefined : !round ? (from, trigger) => report(drill, played, record, from, trigger) : () => sco.moved();
   host = new ScreenHost(drill, played, desk, () => {
     host = null;
     document.title = endTitle;
     results.show();
     endPanel.hidden = false;
     document.getElementById("restart").focus();
-  }, record, onNavigate);
+  }, record, onNavigate, { round });
   if (resume && at > 0) host.resume(at);
-  else host.start(firstScreen);
+  else host.start();
 }
 
 // Restores into a whole-chapter round what the attempt has recorded (the engine reads the line and
@@ -131,13 +130,13 @@ function play(drill, played, resume = false) {
   host = null;
   if (chapter && chapter !== played) chapter.delete();
   chapter = played;
-  results.begin(chapter);
-  playRound(drill, chapter, null, resume);
+  results.begin(drill, chapter);
+  playRound(drill, chapter, false, resume);
 }
 
 function playMistakes(drill) {
   const numbers = results.toPlayAgain();
-  if (numbers.length > 0) playRound(drill, chapter.only(numbers), drill.exerciseScreen(1, numbers.length));
+  if (numbers.length > 0) playRound(drill, chapter.only(numbers), true);
 }
 
 async function reader() {

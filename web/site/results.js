@@ -1,7 +1,8 @@
 // The learner's result, outside the fifteen screens: the record of each round of a play (the
 // engine keeps it; the screens report to it), the panel that follows the last window, the last
 // result of each chapter kept in this browser and shown on the strip, and the result line to hand
-// in. What counts as right the first time, and which exercises are played again, the engine says.
+// in. What counts as right the first time, what became of each box, which exercises are played
+// again, which kept score can be a play's and under which keys a chapter's is kept, the engine says.
 
 const RESULTS_KEY = "be-drill-results";
 const NAME_KEY = "be-drill-name";
@@ -18,22 +19,30 @@ function readStored(key, fallback) {
   }
 }
 
+// Null once kept, else why not: "full" when the browser's storage for the page has no room left.
 function store(key, value) {
   try {
     if (value === null) localStorage.removeItem(key);
     else localStorage.setItem(key, JSON.stringify(value));
-  } catch {
-    // not kept: nothing else depends on it
+    return null;
+  } catch (error) {
+    return error?.name === "QuotaExceededError" ? "full" : "refused";
   }
 }
 
-// The last result of every chapter played in this browser, by the chapter's ID.
-// Entries that are not what this page wrote (another program's, a damaged store) are left out.
-export function pastResults() {
+const NOT_KEPT = {
+  full: "このブラウザの保存できる量がいっぱいのため、今回の結果はこのブラウザに残せませんでした。「結果をコピー」で結果の行を残してください。",
+  refused: "このブラウザが保存を許していないため、今回の結果はこのブラウザに残せませんでした。「結果をコピー」で結果の行を残してください。",
+};
+
+// The last result of every chapter played in this browser, by the chapter's ID. Entries that are
+// not what this page wrote (another program's, a damaged store, a score no play can have) are left
+// out.
+function pastResults(drill) {
   const all = readStored(RESULTS_KEY, {});
-  if (!all || typeof all !== "object") return {};
-  const sound = (r) => r && typeof r.title === "string" && typeof r.when === "string"
-    && Number.isInteger(r.right) && Number.isInteger(r.boxCount);
+  if (!all || typeof all !== "object" || Array.isArray(all)) return {};
+  const sound = (r) => r && typeof r === "object" && typeof r.title === "string" && typeof r.when === "string"
+    && drill.isSoundScore(r.right, r.boxCount);
   return Object.fromEntries(Object.entries(all).filter(([, result]) => sound(result)));
 }
 
@@ -53,12 +62,19 @@ export function durationText(ms) {
 
 const scoreText = (result) => `${result.right} / ${result.boxCount}`;
 
-// A box's role and whether it was right the first time: a mark and a word, never colour alone.
+// What became of a box (the engine's BoxOutcome), as a mark and a word, never colour alone.
+const OUTCOMES = {
+  RightFirstTime: { mark: "○正解", kind: "right" },
+  Wrong: { mark: "×まちがい", kind: "wrong" },
+  Helped: { mark: "△見てから正解", kind: "helped" },
+  Unanswered: { mark: "－答えていない", kind: "unanswered" },
+};
+
 function markOf(box) {
-  const right = box.rightFirstTime ?? box.right;
+  const { mark: word, kind } = OUTCOMES[box.outcome];
   const mark = document.createElement("span");
-  mark.className = right ? "mark mark-right" : "mark mark-wrong";
-  mark.textContent = `${box.role} ${right ? "○正解" : "×まちがい"}`;
+  mark.className = `mark mark-${kind}`;
+  mark.textContent = `${box.role} ${word}`;
   return mark;
 }
 
@@ -74,28 +90,35 @@ function marksCell(row, boxes) {
 
 export class Results {
   constructor() {
+    this.drill = null;
     this.chapter = null;
     this.rounds = []; // [{record, part}], the whole chapter first, then each round played again
     this.kept = false;
+    // The results this browser would not keep, by chapter ID: the strip's 「前回」 is still the
+    // play before, not an older one that storage holds.
+    this.unkept = new Map();
     $("learner-name").value = readStored(NAME_KEY, "") ?? "";
     $("learner-name").addEventListener("input", (event) => store(NAME_KEY, event.target.value));
     $("copy-result").addEventListener("click", () => this.copy());
     $("past-results-open").addEventListener("click", () => this.listPast());
     $("past-results-clear").addEventListener("click", () => {
       store(RESULTS_KEY, null);
+      this.unkept.clear();
       this.listPast();
       this.showLast();
     });
   }
 
   // A play of the whole chapter begins: earlier rounds are gone.
-  begin(chapter) {
+  begin(drill, chapter) {
     this.dispose();
+    this.drill = drill;
     this.chapter = chapter;
     this.kept = false;
     $("result").hidden = true;
     $("play-again").hidden = true;
     $("result-status").textContent = "";
+    $("result-not-kept").hidden = true;
     this.showLast();
   }
 
@@ -183,30 +206,43 @@ export class Results {
       detail: { chapterId: this.chapter.id(), title: this.chapter.title(), result: first, again },
     }));
 
+    // Kept once a play, under the chapter's ID alone (an earlier version's key of it goes). The
+    // strip goes on showing the play before this one: this one is on the panel.
     if (!this.kept) {
       this.kept = true;
-      const all = pastResults();
-      all[this.chapter.id()] = {
-        title: this.chapter.title(),
-        right: first.right,
-        boxCount: first.boxCount,
-        when: dateText(localTime(first.end ?? Date.now())),
-      };
-      store(RESULTS_KEY, all);
-      this.showLast();
+      const [id, ...earlier] = this.chapter.keptIds();
+      const all = pastResults(this.drill);
+      for (const key of earlier) delete all[key];
+      const result = { title: this.chapter.title(), right: first.right, boxCount: first.boxCount, when: dateText(localTime(first.end ?? Date.now())) };
+      all[id] = result;
+      const refused = store(RESULTS_KEY, all);
+      if (refused) this.unkept.set(id, result);
+      else this.unkept.delete(id);
+      $("result-not-kept").hidden = !refused;
+      $("result-not-kept").textContent = refused ? NOT_KEPT[refused] : "";
     }
     return true;
   }
 
+  // The last result of the chapter being played, under whichever of its keys it was kept.
+  lastResult() {
+    const all = pastResults(this.drill);
+    for (const id of this.chapter.keptIds()) {
+      const last = this.unkept.get(id) ?? all[id];
+      if (last && this.chapter.isOwnScore(last.right, last.boxCount)) return last;
+    }
+    return undefined;
+  }
+
   // The strip's 「前回」 of the chapter being played.
   showLast() {
-    const last = this.chapter ? pastResults()[this.chapter.id()] : undefined;
+    const last = this.chapter ? this.lastResult() : undefined;
     $("last-result").hidden = !last;
     $("last-result").textContent = last ? `前回：${scoreText(last)}` : "";
   }
 
   listPast() {
-    const entries = Object.entries(pastResults());
+    const entries = Object.entries(this.drill ? pastResults(this.drill) : {});
     const body = $("past-results-table").tBodies[0];
     body.replaceChildren();
     for (const [id, past] of entries) {

@@ -16,7 +16,8 @@ function windowOf(drill, design) {
   return new ScreenWindow({ ...design, name: design.formName ?? drill.formName(design.screen) });
 }
 
-export function exerciseScreen(drill, chapter, number, navigate, record = null) {
+// moves(trigger) says whether a navigation button makes a move: one that makes none is disabled.
+export function exerciseScreen(drill, chapter, number, navigate, record = null, moves = () => true) {
   const exercise = chapter.exercise(number);
   const screen = windowOf(drill, exercise);
   // With the play's record, the state reports every check, hint and model answer to it.
@@ -70,6 +71,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null) 
         };
     const button = screen.addButton(design, press);
     describe(button, design.caption, design.description);
+    if (design.trigger && !moves(design.trigger)) button.disabled = true;
     if (design.isDefault) screen.setDefaultButton(button);
   }
   return { screen, dispose: () => state.delete() };
@@ -100,7 +102,7 @@ export function designedScreen(drill, chapter, id, navigate) {
 }
 
 // Builds the window of any screen of the chapter afresh.
-export function buildScreen(drill, chapter, id, navigate, record = null) {
+export function buildScreen(drill, chapter, id, navigate, record = null, moves = undefined) {
   const number = drill.exerciseNumber(id);
-  return number > 0 ? exerciseScreen(drill, chapter, number, navigate, record) : designedScreen(drill, chapter, id, navigate);
+  return number > 0 ? exerciseScreen(drill, chapter, number, navigate, record, moves) : designedScreen(drill, chapter, id, navigate);
 }
