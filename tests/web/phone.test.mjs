@@ -130,7 +130,7 @@ describe('the drill on a phone and under a finger', () => {
             }
             await page.waitForFunction((f) => {
                 const doc = f ? document.querySelector('iframe')?.contentDocument : document;
-                return doc?.documentElement.dataset.ready === 'true' && doc.getElementById('Form1');
+                return doc?.documentElement.dataset.ready === 'true' && doc.getElementById('Form1') !== null;
             }, {}, inFrame);
             // The phone's own picker is out of a test's reach: each time the page opens one, it is
             // noted (and the real one asked for, where the browser has it), and the test picks.

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openSite } from './harness.mjs';
-import { choose, goToExercise, press } from './drill_page.mjs';
+import { askEngine, choose, goToExercise, plannedAnswers, playPlanted, press } from './drill_page.mjs';
 
 const folder = process.argv[2] ?? '.';
 // Only the pictures whose file names start with this, when given (`web-phone` the phone's).
@@ -71,9 +71,12 @@ try {
             await press(page, '#cmdNext');
             await press(page, '#mnuAbout');
         }],
+        // A play with one mistake, in exercise 2.
         ['web-phone-end.png', async (page) => {
-            await goToExercise(page, 12);
-            await press(page, '#cmdNext');
+            const numbers = Array.from({ length: 12 }, (_, i) => i + 1);
+            const answers = await askEngine(page, `(drill, list) => (${plannedAnswers})(drill, drill.chapter, list)`, numbers);
+            await press(page, '#Command1');
+            await page.evaluate(`(${playPlanted})(document, ${JSON.stringify(numbers)}, ${JSON.stringify(answers)}, ${JSON.stringify({ 2: { box: 1, kind: 'wrong' } })})`);
             await press(page, '#mnuClose');
             await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
             await page.evaluate(() => document.activeElement.blur());
