@@ -48,6 +48,9 @@ function measure(inFrame, layout) {
     let smallestText = Infinity;
     for (const e of doc.body.querySelectorAll('*')) {
         if (e.tagName === 'OPTION' || !shown(e)) continue;
+        // Nor a part of the page that scrolls, or cuts off, sideways.
+        if (layout === 'phone' && !['SELECT', 'INPUT'].includes(e.tagName) && win.getComputedStyle(e).overflowX !== 'visible'
+            && e.scrollWidth > e.clientWidth + 1) faults.push(`${name(e)}: ${e.scrollWidth} px wide in ${e.clientWidth} px`);
         const text = e.tagName === 'SELECT' || [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
         if (!text) continue;
         const size = parseFloat(win.getComputedStyle(e).fontSize);
@@ -132,20 +135,16 @@ describe('the drill on a phone and under a finger', () => {
                 const doc = f ? document.querySelector('iframe')?.contentDocument : document;
                 return doc?.documentElement.dataset.ready === 'true' && doc.getElementById('Form1') !== null;
             }, {}, inFrame);
+            const inDrill = (body, ...args) => page.evaluate(`(${body})((${drillDocument})(${inFrame}), ...${JSON.stringify(args)})`);
             // The phone's own picker is out of a test's reach: each time the page opens one, it is
-            // noted (and the real one asked for, where the browser has it), and the test picks.
-            await page.evaluate((f) => {
-                const doc = f ? document.querySelector('iframe').contentDocument : document;
+            // noted in its place, and the test picks.
+            await inDrill((doc) => {
                 const win = doc.defaultView;
-                const proto = win.HTMLSelectElement.prototype;
                 win.pickerOffered = null;
-                if (!proto.showPicker) return;
-                proto.showPicker = function () { win.pickerOffered = this.id; };
-            }, inFrame);
-            const layout = await page.evaluate((f) => {
-                const doc = f ? document.querySelector('iframe').contentDocument : document;
-                return doc.defaultView.getComputedStyle(doc.documentElement).getPropertyValue('--layout').trim() || 'design';
-            }, inFrame);
+                if (win.HTMLSelectElement.prototype.showPicker)
+                    win.HTMLSelectElement.prototype.showPicker = function () { win.pickerOffered = this.id; };
+            });
+            const layout = await inDrill((doc) => doc.defaultView.getComputedStyle(doc.documentElement).getPropertyValue('--layout').trim() || 'design');
             assert.equal(layout === 'phone' ? 'phone' : 'design', size.layout, 'the layout the page chose for the size');
 
             const seen = [];
@@ -179,7 +178,6 @@ describe('the drill on a phone and under a finger', () => {
                     assert.equal(await page.evaluate(() => globalThis.pressedBy), 'touch', `${selector} pressed by a touch`);
                 if (counted) ++taps;
             };
-            const inDrill = (body, ...args) => page.evaluate(`(${body})((${drillDocument})(${inFrame}), ...${JSON.stringify(args)})`);
             const messageIs = (open) => page.waitForFunction((f, o) => {
                 const doc = f ? document.querySelector('iframe').contentDocument : document;
                 return doc.getElementById('message').open === o;
@@ -188,8 +186,7 @@ describe('the drill on a phone and under a finger', () => {
             const { exercises, designTaps } = await askEngine(page, plan);
             // Under a finger the OK of a right check opens the next list's picker, where the
             // browser can open one.
-            const offers = await inDrill((doc) => Boolean(doc.defaultView.HTMLSelectElement.prototype.showPicker)
-                && (doc.defaultView.matchMedia('(pointer: coarse)').matches || doc.defaultView.getComputedStyle(doc.documentElement).getPropertyValue('--layout').trim() === 'phone'));
+            const offers = layout !== 'design' && await inDrill((doc) => Boolean(doc.defaultView.HTMLSelectElement.prototype.showPicker));
             await check('the start screen');
             await tap('#Command1');
             for (const [index, boxes] of exercises.entries()) {
