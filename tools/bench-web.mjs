@@ -23,7 +23,9 @@
 //                 each): a file chosen until its form, faults and preview are painted, and typing
 //                 in it, a keystroke every BENCH_WEB_KEY_MS (default 600), the longest task on the
 //                 page's main thread meanwhile (median of BENCH_WEB_EDITOR_RUNS, default 10).
-// BENCH_WEB_ONLY=editor measures the editor alone.
+//   on a phone    the first paints again at a phone's size (360 × 740, three device pixels a CSS
+//                 px, touch), both pages at that size.
+// BENCH_WEB_ONLY=editor measures the editor alone, BENCH_WEB_ONLY=paint the first paints alone.
 import { spawnSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -45,6 +47,10 @@ const chooseMs = Number(process.env.BENCH_WEB_CHOOSE_MS ?? 500);
 // 100 Mbit/s shared by forty, 40 ms there and back.
 const SCHOOL_LINE = { download: 2.5e6 / 8, upload: 2.5e6 / 8, latency: 40 };
 const here = path.dirname(fileURLToPath(import.meta.url));
+// The laptop's window, and a phone held upright: 360 × 740 CSS px, three device pixels a CSS px,
+// by touch; both pages of a first paint at the same size.
+const LAPTOP = { width: 1280, height: 900 };
+const PHONE = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -110,9 +116,9 @@ const pageIn = (site, context) => (context ? context.newPage() : site.newPage({ 
 
 // The first contentful paint of a fresh page, and when the frame that shows the start screen (the
 // page ready) has been rendered; a page that is never ready (the bare label) has only the one.
-async function firstPaints(site, address, context, line) {
+async function firstPaints(site, address, context, line, viewport = LAPTOP) {
     const page = await pageIn(site, context);
-    await page.setViewport({ width: 1280, height: 900 });
+    await page.setViewport(viewport);
     if (line) await page.emulateNetworkConditions(line);
     await page.evaluateOnNewDocument(() => {
         new MutationObserver((changes, observer) => {
@@ -391,7 +397,8 @@ try {
         const label = new URL('bench-label.html', site.url).href;
         const filePage = new URL('bench-file.html', site.url).href;
         const chapterTitle = (await readFile(example, 'utf8')).match(/^title = "(.*)"/m)[1];
-        const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], file: [], warmFile: [], again: [] });
+        const figures = () => ({ paint: [], warmPaint: [], start: [], warmStart: [], slowPaint: [], slowStart: [], phonePaint: [], warmPhonePaint: [], phoneStart: [], warmPhoneStart: [], file: [], warmFile: [], again: [] });
+        const paintsOnly = process.env.BENCH_WEB_ONLY === 'paint';
         const plain = figures();
         const drills = [{ name: 'drill', url: site.url, ...figures() }];
         if (before) drills.push({ name: 'before', url: new URL('before/', site.url).href, ...figures() });
@@ -405,6 +412,13 @@ try {
                 into.start.push(cold.start);
                 into.warmPaint.push(warmed.fcp);
                 into.warmStart.push(warmed.start);
+                const phone = await firstPaints(site, address ?? label, null, null, PHONE);
+                const warmPhone = await firstPaints(site, address ?? label, warm, null, PHONE);
+                into.phonePaint.push(phone.fcp);
+                into.phoneStart.push(phone.start);
+                into.warmPhonePaint.push(warmPhone.fcp);
+                into.warmPhoneStart.push(warmPhone.start);
+                if (paintsOnly) continue;
                 const slow = await firstPaints(site, address ?? label, null, SCHOOL_LINE);
                 into.slowPaint.push(slow.fcp);
                 into.slowStart.push(slow.start);
@@ -415,13 +429,28 @@ try {
             }
         }
         await warm.close();
+        const compared = (figure, drill, plain, baseline, goal) =>
+            `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
+        const paintRows = (d, of) => [
+            compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
+            compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
+            compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
+            compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+            compared(`first contentful paint on a phone (360 × 740, 3 device px a px, touch), cold (median of ${runs})${of}`, d.phonePaint, plain.phonePaint, '(one label, same size)', 'as the laptop\'s'),
+            compared(`first contentful paint on a phone, warm (median of ${runs})${of}`, d.warmPhonePaint, plain.warmPhonePaint, '(one label, same size)', 'as the laptop\'s'),
+            compared(`start screen painted on a phone, cold (median of ${runs})${of}`, d.phoneStart, plain.phonePaint, '(one label, same size)', ''),
+            compared(`start screen painted on a phone, warm (median of ${runs})${of}`, d.warmPhoneStart, plain.warmPhonePaint, '(one label, same size)', ''),
+        ];
+        if (paintsOnly) {
+            const of = (d) => (d.name === 'drill' ? '' : ` — ${before}`);
+            console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...drills.flatMap((d) => paintRows(d, of(d)))].join('\n'));
+            process.exit(0);
+        }
         const editorRows = await editorFigures(site, drills);
         const { moves, plainMs } = await switches(site);
         const { at100, atEnd } = await longUse(site);
         const weight = await siteWeight(siteFolder());
 
-        const compared = (figure, drill, plain, baseline, goal) =>
-            `| ${figure} | ${ms(median(drill))} | ${ms(median(plain))} ${baseline} | ${ratio(median(drill), median(plain))} | ${goal} |`;
         const switchMs = moves.map((m) => m.ms);
         const later = moves.filter((m) => m.round > 0).map((m) => m.ms);
         const worst = moves.reduce((a, b) => (b.ms > a.ms ? b : a));
@@ -432,10 +461,7 @@ try {
                 const of = d.name === 'drill' ? '' : ` — ${before}`;
                 const fileGoal = d.name === 'drill' && before ? 'no later than before' : '';
                 return [
-                    compared(`first contentful paint, cold: a fresh context, no cache (median of ${runs})${of}`, d.paint, plain.paint, '(one label)', '≤ 1.3 ×'),
-                    compared(`first contentful paint, warm: from the service worker's cache (median of ${runs})${of}`, d.warmPaint, plain.warmPaint, '(one label)', '≤ 1.3 ×'),
-                    compared(`start screen painted, cold (median of ${runs})${of}`, d.start, plain.paint, '(one label)', ''),
-                    compared(`start screen painted, warm (median of ${runs})${of}`, d.warmStart, plain.warmPaint, '(one label)', ''),
+                    ...paintRows(d, of),
                     compared(`first contentful paint, cold, on a school line (2.5 Mbit/s, 40 ms; median of ${runs})${of}`, d.slowPaint, plain.slowPaint, '(one label)', ''),
                     compared(`start screen painted, cold, on a school line (median of ${runs})${of}`, d.slowStart, plain.slowPaint, '(one label)', ''),
                     compared(`file, cold: a chosen file to its start screen painted, the first of a fresh page (median of ${runs})${of}`, d.file, plain.file, '(first line shown)', fileGoal),

@@ -243,9 +243,9 @@ describe('the start, closing and version screens as designed', () => {
 });
 
 describe('a window larger than the viewport scales down whole, never reflowing', () => {
-    // In parts of the window's own size.
+    // In parts of the window's own size. A phone's narrower viewport lays the window out anew
+    // (phone.test.mjs).
     const viewports = [
-        { name: 'a phone', width: 0.5, height: 1.6 },
         { name: 'a tablet held upright', width: 0.85, height: 2.2 },
         { name: 'a short landscape screen', width: 2, height: 0.6 },
     ];

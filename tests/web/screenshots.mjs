@@ -6,9 +6,11 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openSite } from './harness.mjs';
-import { choose, goToExercise, openDrill, press } from './drill_page.mjs';
+import { askEngine, choose, goToExercise, plannedAnswers, playPlanted, press } from './drill_page.mjs';
 
 const folder = process.argv[2] ?? '.';
+// Only the pictures whose file names start with this, when given (`web-phone` the phone's).
+const only = process.argv[3] ?? '';
 const shortChapter = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '../links/one.drill.toml'), 'utf8');
 const site = await openSite();
 try {
@@ -46,15 +48,53 @@ try {
             await page.waitForFunction(() => document.getElementById('message').open);
         }],
     ];
-    for (const [file, steps] of shots) {
+    // The drill on a phone held upright, by touch: the same screens laid out for its width.
+    const phone = { width: 360, height: 740, hasTouch: true };
+    const phoneShots = [
+        ['web-phone-start.png', async () => {}],
+        ['web-phone-exercise-hint.png', async (page) => {
+            await goToExercise(page, 1);
+            await choose(page, '#cboS', 8);
+            await press(page, '#cmdHV');
+        }],
+        ['web-phone-exercise-answer.png', async (page) => {
+            await goToExercise(page, 3);
+            await press(page, '#cmdGo');
+            await page.$eval('#cmdGo', (button) => button.scrollIntoView({ block: 'end' }));
+        }],
+        ['web-phone-message.png', async (page) => {
+            await goToExercise(page, 1);
+            await press(page, '#cmdS');
+        }],
+        ['web-phone-closing-version.png', async (page) => {
+            await goToExercise(page, 12);
+            await press(page, '#cmdNext');
+            await press(page, '#mnuAbout');
+        }],
+        // A play with one mistake, in exercise 2.
+        ['web-phone-end.png', async (page) => {
+            const numbers = Array.from({ length: 12 }, (_, i) => i + 1);
+            const answers = await askEngine(page, `(drill, list) => (${plannedAnswers})(drill, drill.chapter, list)`, numbers);
+            await press(page, '#Command1');
+            await page.evaluate(`(${playPlanted})(document, ${JSON.stringify(numbers)}, ${JSON.stringify(answers)}, ${JSON.stringify({ 2: { box: 1, kind: 'wrong' } })})`);
+            await press(page, '#mnuClose');
+            await page.waitForFunction(() => !document.getElementById('end-panel').hidden);
+            await page.evaluate(() => document.activeElement.blur());
+        }],
+    ];
+    for (const [file, steps, viewport] of [...shots.map(([f, s]) => [f, s, { width: 760, height: 560 }]),
+        ...phoneShots.map(([f, s]) => [f, s, phone])]) {
+        if (!file.startsWith(only)) continue;
         const page = await site.newPage();
-        await openDrill(site, page);
-        await page.setViewport({ width: 760, height: 560 });
+        await page.setViewport(viewport);
+        await page.goto(site.url);
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
         await steps(page);
         await page.screenshot({ path: path.join(folder, file) });
         await page.close();
         console.log(`Wrote ${path.join(folder, file)}`);
     }
+    if (only) process.exit(0);
     // The chapter editor with the example open, a fault at its field and exercise 2 in the
     // preview, wide (the preview beside the form) and narrow (the preview docked at the bottom).
     const example = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../courses/chapter2.drill.toml');

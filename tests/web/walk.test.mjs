@@ -230,7 +230,7 @@ function installWalker() {
         if (kind === 'enter') {
             // Keys go to the control that has the focus, and to its window.
             const window = focused?.closest('.window');
-            if (focused?.id === 'restart' && kind === 'enter') startAgain();
+            if ((focused?.id === 'restart' || focused?.id === 'next-learner') && kind === 'enter') startAgain();
             if (!window) return;
             const on = screenNamed(window.id);
             if (focused instanceof HTMLButtonElement) {

@@ -3,6 +3,7 @@
 // the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
+import { layout } from "./toolkit.js";
 
 export class ScreenHost {
   // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out. A
@@ -51,6 +52,9 @@ export class ScreenHost {
       else if (kind === "BringToFront") this.bringToFront(screen);
       else this.close(screen);
     }
+    // On a phone the windows stand one above the other in the page: the one in front is shown
+    // from its caption, where she was at the bottom of the last.
+    if (layout() === "phone" && actions.some(({ kind }) => kind !== "Close")) this.frontWindow()?.element.scrollIntoView({ block: "start" });
   }
 
   open(id) {

@@ -63,7 +63,9 @@ function playRound(drill, played, round = false, resume = false) {
     document.title = endTitle;
     results.show();
     endPanel.hidden = false;
-    document.getElementById("restart").focus();
+    // Read from its top, where the score is, on a phone's page as well.
+    document.getElementById("restart").focus({ preventScroll: true });
+    scrollTo(0, 0);
   }, record, onNavigate, { round });
   if (resume && at > 0) host.resume(at);
   else host.start();
@@ -251,6 +253,11 @@ if (sco) {
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));
+  // A shared device: the next learner starts again with no name of the last one's.
+  document.getElementById("next-learner").addEventListener("click", () => {
+    results.forgetName();
+    play(drill, chapter);
+  });
   document.getElementById("play-again").addEventListener("click", () => playMistakes(drill));
   // The reader starts to load when the learner reaches for a file (the chooser opens, a file is
   // dragged over the page), so that it is there, and ready, by the time the file is chosen or

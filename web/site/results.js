@@ -109,6 +109,12 @@ export class Results {
     });
   }
 
+  // Another learner takes the device: the name kept for the last one goes.
+  forgetName() {
+    store(NAME_KEY, null);
+    $("learner-name").value = "";
+  }
+
   // A play of the whole chapter begins: earlier rounds are gone.
   begin(drill, chapter) {
     this.dispose();

@@ -2,7 +2,7 @@
 // afresh from the design the module holds. Handlers hand what the learner did to the engine and
 // show what it answers.
 
-import { ScreenWindow, describe, showMessage } from "./toolkit.js";
+import { ScreenWindow, describe, layout, showMessage } from "./toolkit.js";
 
 // A second click of a double click lands wherever the first one's move left the pointer: on the
 // next window, perhaps on its own "次へ". Only the first press moves.
@@ -16,6 +16,20 @@ function windowOf(drill, design) {
   return new ScreenWindow({ ...design, name: design.formName ?? drill.formName(design.screen) });
 }
 
+// Under a finger, the OK that closes a right check's message also opens the next box's list with
+// the phone's own picker, where she would go next: the tap that opens it is saved, and a tap
+// beside the picker leaves it closed for a hint or a check instead. Only a list still empty, in a
+// window still open, and where the browser lets a page open a picker.
+function offerNext(list) {
+  if (!list?.isConnected || list.selectedIndex >= 0 || layout() === "design") return;
+  list.focus();
+  try {
+    list.showPicker?.();
+  } catch {
+    // no picker without the learner's own gesture here: the focus is on the list all the same
+  }
+}
+
 // moves(trigger) says whether a navigation button makes a move: one that makes none is disabled.
 export function exerciseScreen(drill, chapter, number, navigate, record = null, moves = () => true) {
   const exercise = chapter.exercise(number);
@@ -24,6 +38,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
   const state = record ? new drill.ExerciseState(chapter, number, record) : new drill.ExerciseState(chapter, number);
 
   const prompt = screen.addLabel({ ...exercise.prompt });
+  prompt.classList.add("prompt");
   describe(prompt, null, exercise.prompt.description);
   // Said as the window opens, with its caption: its sentence.
   screen.element.setAttribute("aria-labelledby", `${screen.element.getAttribute("aria-labelledby")} ${prompt.id}`);
@@ -40,24 +55,31 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
     });
     screen.announce(announcer, changed.map((text) => ({ text, language: drill.textLanguage(text) })));
   };
+  const lists = [];
   for (const row of exercise.rows) {
     for (const box of row.boxes) {
       const list = screen.addList({ name: box.listName, ...box.list }, box.candidates, (position) =>
         state.choose(box.index, position),
       );
-      const role = screen.addButton({ name: box.buttonName, caption: box.role, ...box.button }, () =>
-        showMessage(state.check(box.index, Date.now())),
-      );
+      lists.push(list);
+      const role = screen.addButton({ name: box.buttonName, caption: box.role, ...box.button }, async () => {
+        const feedback = state.check(box.index, Date.now());
+        await showMessage(feedback);
+        if (feedback.verdict === "Correct") offerNext(lists[lists.indexOf(list) + 1]);
+      });
+      role.classList.add("role-button");
       const hint = screen.addButton({ name: box.hintName, caption: box.hintCaption, ...box.hintButton }, () => {
         state.showHint(box.index);
         refresh();
       });
+      hint.classList.add("hint-button");
       describe(list, box.spokenList.name, box.spokenList.description);
       for (const option of list.options) option.lang = drill.textLanguage(option.value);
       describe(role, box.spokenButton.name, box.spokenButton.description);
       describe(hint, box.spokenHint.name, box.spokenHint.description);
     }
     const line = screen.addLabel({ ...row.messageLine, text: "" });
+    line.classList.add("message-line");
     describe(line, null, row.messageLine.description);
     lines.push(line);
   }
@@ -70,6 +92,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
           refresh();
         };
     const button = screen.addButton(design, press);
+    button.classList.add("nav-button");
     describe(button, design.caption, design.description);
     if (design.trigger && !moves(design.trigger)) button.disabled = true;
     if (design.isDefault) screen.setDefaultButton(button);

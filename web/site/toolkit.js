@@ -7,6 +7,12 @@ const LIST_HEIGHT = 360;
 // Room left around a window that has to be scaled down to fit the desk.
 const VIEWPORT_MARGIN = 8;
 
+// Whether the page lays the windows out for a small screen or a finger, as the stylesheet
+// decides from the viewport and the pointer; drill.css says which through --layout.
+export function layout() {
+  return getComputedStyle(document.documentElement).getPropertyValue("--layout").trim() || "design";
+}
+
 export function px(twips) {
   return Math.round(twips / TWIPS_PER_PIXEL);
 }
@@ -24,8 +30,13 @@ function place(element, { x, y, width, height }) {
   if (height) element.style.height = `${px(height)}px`;
 }
 
+// The designed size stays readable by the stylesheet too: a phone's layout never draws text
+// smaller than it can be read.
 function fontOf(element, pointSize, italic) {
-  if (pointSize) element.style.fontSize = `${pointSize}pt`;
+  if (pointSize) {
+    element.style.fontSize = `${pointSize}pt`;
+    element.style.setProperty("--point-size", `${pointSize}pt`);
+  }
   if (italic) element.style.fontStyle = "italic";
 }
 
