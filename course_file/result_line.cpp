@@ -257,15 +257,35 @@ std::string writeResultLine(const ResultLine& result)
 
 ReadResult readResultLine(std::string_view text)
 {
-    std::optional<ReadResult> first;
-    for (std::size_t at = text.find(kMarker); at != std::string_view::npos; at = text.find(kMarker, at + 1)) {
-        ReadResult read = readFromMarker(text.substr(at));
+    const std::size_t firstMarker = text.find(kMarker);
+    if (firstMarker == std::string_view::npos)
+        return refused(kNotALine);
+    // A written line holds no check before its own, and its name and title hold no " | ": from a
+    // check, the start of the one line it can end lies a known number of separators back (five and
+    // the number of its last exercise). Each stretch between two checks is walked once, so that a
+    // text with the marker thousands of times is read in one pass.
+    std::size_t lower = firstMarker;
+    for (std::size_t check = text.find(kCheck, firstMarker); check != std::string_view::npos;
+         lower = check + 1, check = text.find(kCheck, check + 1)) {
+        const std::string_view span = text.substr(lower, check - lower);
+        std::size_t separator = span.rfind(kSeparator);
+        if (separator == std::string_view::npos)
+            continue;
+        const std::string_view last = span.substr(separator + kSeparator.size());
+        const auto exercises = numberOf(last.substr(0, last.find(' ')));
+        if (!exercises || *exercises < 1 || *exercises > kMaxExercises)
+            continue;
+        for (int back = 1; back < *exercises + 5 && separator != std::string_view::npos; ++back)
+            separator = separator == 0 ? std::string_view::npos : span.rfind(kSeparator, separator - 1);
+        const std::string head = std::string(kMarker) + " " + std::string(kVersion);
+        if (separator == std::string_view::npos || separator < head.size()
+            || span.substr(separator - head.size(), head.size()) != head)
+            continue;
+        ReadResult read = readFromMarker(text.substr(lower + separator - head.size()));
         if (read.line)
             return read;
-        if (!first)
-            first = std::move(read);
     }
-    return first ? *first : refused(kNotALine);
+    return readFromMarker(text.substr(firstMarker));
 }
 
 } // namespace drill

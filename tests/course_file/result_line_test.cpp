@@ -123,6 +123,36 @@ TEST(ResultLine, RefusesWithTheReason)
     }
 }
 
+// Markers and checks all over the text, as a hostile paste has them: the line that is there is
+// found, and the reason given is the first marker's.
+TEST(ResultLine, FindsTheLineAmongOtherMarkersAndChecks)
+{
+    const std::string line(kExampleLine);
+    const std::string head = "be動詞ドリル結果 1 | ";
+    std::string markers;
+    for (int i = 0; i < 1000; ++i)
+        markers += head;
+    ResultLine named = example();
+    named.name = "be動詞ドリル結果 1 の花子";
+    const struct {
+        const char* name;
+        std::string text;
+    } found[] = {
+        {"MarkersBefore", markers + line},
+        {"ChecksBefore", std::string(" | 確認 00000000 | 確認 ") + markers + " | 確認 x" + line},
+        {"AnotherLineCutBefore", line.substr(0, 100) + line},
+        {"TheMarkerInItsName", writeResultLine(named)},
+        {"AfterAnotherCheckedLine", checked(head + "花子 | T | 3f9a0c1b2d4e | 2026-12-20 19:30 | 1/1 | 1 X○") + line},
+    };
+    for (const auto& row : found) {
+        const ReadResult read = readResultLine(row.text);
+        ASSERT_TRUE(read.line) << row.name << ": " << read.error;
+        EXPECT_EQ(read.line->name, std::string(row.name) == std::string("TheMarkerInItsName") ? named.name : example().name) << row.name;
+    }
+    EXPECT_NE(readResultLine(markers + " | 確認 12345678").error.find("合いません"), std::string::npos);
+    EXPECT_NE(readResultLine(markers).error.find("途中で切れています"), std::string::npos);
+}
+
 TEST(ResultLine, MarksOfAPlayAreItsBoxesRightTheFirstTime)
 {
     // Exercise 1 (V S / S P): V right at once, S wrong first; exercise 2 (S) never checked.
