@@ -3,6 +3,8 @@
 // result of each chapter kept in this browser and shown on the strip, and the result line to hand
 // in. What counts as right the first time, and which exercises are played again, the engine says.
 
+import { wellFormed } from "./engine.js";
+
 const RESULTS_KEY = "be-drill-results";
 const NAME_KEY = "be-drill-name";
 
@@ -226,7 +228,7 @@ export class Results {
       return;
     }
     const record = this.rounds[0].record;
-    const line = record.resultLine(name, localTime(record.result().end ?? Date.now()));
+    const line = record.resultLine(wellFormed(name), localTime(record.result().end ?? Date.now()));
     $("copied-line").textContent = line;
     try {
       await navigator.clipboard.writeText(line);
