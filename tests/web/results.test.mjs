@@ -117,6 +117,19 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     });
     assert.match(read.line.dateTime, /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
 
+    // A half of a surrogate pair in her name becomes U+FFFD, never one character with the next.
+    const named = async (name) => {
+        await page.$eval('#learner-name', (input, value) => {
+            input.value = value;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }, name);
+        await page.click('#copy-result');
+    };
+    await named('花子\uD800X');
+    await page.waitForFunction(() => document.getElementById('copied-line').textContent.includes('花子\uFFFD'));
+    assert.equal((await page.$eval('#copied-line', (e) => e.textContent)).split(' | ')[1], '花子\uFFFDX');
+    await named('山田 花子');
+
     // Only the exercises with a mistake, from the first of them, each as its own window; all right now.
     const mistaken = Object.keys(planted).map(Number).filter((n) => isMistake(planted[n]));
     await page.evaluate(() => { globalThis.openedForms = []; });
