@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace drill;
@@ -151,6 +153,41 @@ TEST(ResultLine, FindsTheLineAmongOtherMarkersAndChecks)
     }
     EXPECT_NE(readResultLine(markers + " | 確認 12345678").error.find("合いません"), std::string::npos);
     EXPECT_NE(readResultLine(markers).error.find("途中で切れています"), std::string::npos);
+}
+
+// Texts put together at random from the pieces a paste is made of, whole lines among them: the
+// line read is the first whole one, whatever stands around it; with none, a reason.
+TEST(ResultLine, ReadsTheFirstWholeLineOfAnyMixOfPieces)
+{
+    ResultLine other = example();
+    other.name = "佐藤 太郎";
+    other.exercises.pop_back();
+    const std::string lines[] = {std::string(kExampleLine), writeResultLine(other)};
+    const std::string pieces[] = {"be動詞ドリル結果 1 | ", " | ", " | 確認 ", "確認 1a2b3c4d", "先生へ ", "\"",
+        lines[0].substr(0, 60), lines[0].substr(0, lines[0].size() - 4), lines[1].substr(40), "3 CJ○C×O○", "9/11 | ",
+        "be動詞ドリル結果 2 | "};
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u}) {
+        std::mt19937 random(seed);
+        std::string text;
+        std::optional<std::size_t> first;
+        for (int i = 0; i < 40; ++i) {
+            // Odd seeds mix whole lines in, even ones only pieces.
+            const std::size_t pick = random() % (std::size(pieces) + (seed % 2 ? 2 : 0));
+            if (pick >= std::size(pieces)) {
+                first = first ? first : pick - std::size(pieces);
+                text += lines[pick - std::size(pieces)];
+            } else
+                text += pieces[pick];
+        }
+        const ReadResult read = readResultLine(text);
+        if (first) {
+            ASSERT_TRUE(read.line) << "seed " << seed << ": " << read.error << "\n" << text;
+            EXPECT_EQ(writeResultLine(*read.line), lines[*first]) << "seed " << seed << "\n" << text;
+        } else {
+            EXPECT_FALSE(read.line) << "seed " << seed;
+            EXPECT_FALSE(read.error.empty()) << "seed " << seed;
+        }
+    }
 }
 
 TEST(ResultLine, MarksOfAPlayAreItsBoxesRightTheFirstTime)
