@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace drill {
 
@@ -223,14 +224,17 @@ std::vector<std::string> keptIdsOf(std::string_view chapterId)
 
 std::vector<std::string> chaptersOf(const std::vector<std::string>& ids)
 {
+    // The longer IDs by their first digits, gathered once: a paste of thousands of lines is read
+    // in one pass over them, not one for each old line.
+    std::unordered_map<std::string_view, std::set<std::string_view>> longer;
+    for (const std::string& id : ids)
+        if (id.size() == kIdDigits)
+            longer[std::string_view(id).substr(0, kOldIdDigits)].insert(id);
     std::vector<std::string> chapters;
+    chapters.reserve(ids.size());
     for (const std::string& id : ids) {
-        std::set<std::string_view> longer;
-        if (id.size() == kOldIdDigits)
-            for (const std::string& other : ids)
-                if (other.size() == kIdDigits && other.starts_with(id))
-                    longer.insert(other);
-        chapters.push_back(longer.size() == 1 ? std::string(*longer.begin()) : id);
+        const auto found = id.size() == kOldIdDigits ? longer.find(id) : longer.end();
+        chapters.push_back(found != longer.end() && found->second.size() == 1 ? std::string(*found->second.begin()) : id);
     }
     return chapters;
 }
@@ -296,15 +300,35 @@ std::string writeResultLine(const ResultLine& result)
 
 ReadResult readResultLine(std::string_view text)
 {
-    std::optional<ReadResult> first;
-    for (std::size_t at = text.find(kMarker); at != std::string_view::npos; at = text.find(kMarker, at + 1)) {
-        ReadResult read = readFromMarker(text.substr(at));
+    const std::size_t firstMarker = text.find(kMarker);
+    if (firstMarker == std::string_view::npos)
+        return refused(kNotALine);
+    // A written line holds no check before its own, and its name and title hold no " | ": from a
+    // check, the start of the one line it can end lies a known number of separators back (five and
+    // the number of its last exercise). Each stretch between two checks is walked once, so that a
+    // text with the marker thousands of times is read in one pass.
+    std::size_t lower = firstMarker;
+    for (std::size_t check = text.find(kCheck, firstMarker); check != std::string_view::npos;
+         lower = check + 1, check = text.find(kCheck, check + 1)) {
+        const std::string_view span = text.substr(lower, check - lower);
+        std::size_t separator = span.rfind(kSeparator);
+        if (separator == std::string_view::npos)
+            continue;
+        const std::string_view last = span.substr(separator + kSeparator.size());
+        const auto exercises = numberOf(last.substr(0, last.find(' ')));
+        if (!exercises || *exercises < 1 || *exercises > kMaxExercises)
+            continue;
+        for (int back = 1; back < *exercises + 5 && separator != std::string_view::npos; ++back)
+            separator = separator == 0 ? std::string_view::npos : span.rfind(kSeparator, separator - 1);
+        const std::string head = std::string(kMarker) + " " + std::string(kVersion);
+        if (separator == std::string_view::npos || separator < head.size()
+            || span.substr(separator - head.size(), head.size()) != head)
+            continue;
+        ReadResult read = readFromMarker(text.substr(lower + separator - head.size()));
         if (read.line)
             return read;
-        if (!first)
-            first = std::move(read);
     }
-    return first ? *first : refused(kNotALine);
+    return readFromMarker(text.substr(firstMarker));
 }
 
 } // namespace drill

@@ -25,8 +25,14 @@
 //                 page's main thread meanwhile (median of BENCH_WEB_EDITOR_RUNS, default 10).
 //   on a phone    the first paints again at a phone's size (360 × 740, three device pixels a CSS
 //                 px, touch), both pages at that size.
-// BENCH_WEB_ONLY=editor measures the editor alone, BENCH_WEB_ONLY=paint the first paints alone.
+//   class         the class table: 10 MB of text pasted until its tables are shown, genuine result
+//                 lines of a class amid chat text against the same size of hostile text (the
+//                 marker thousands of times on one line; markers and checks alternating), with the
+//                 longest task on the page's main thread meanwhile (median of BENCH_WEB_CLASS_RUNS,
+//                 default 3).
+// BENCH_WEB_ONLY=editor, =class or =paint measures that alone (=paint: the first paints).
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -387,10 +393,73 @@ async function editorFigures(site, drills) {
     return rows;
 }
 
+const classRuns = Number(process.env.BENCH_WEB_CLASS_RUNS ?? 3);
+const CLASS_BYTES = 10 * 1024 * 1024;
+
+// Texts of CLASS_BYTES bytes of UTF-8 for the class table: what a class hands in, and what no
+// class does.
+function classTexts() {
+    const sha256 = (text) => createHash('sha256').update(text, 'utf8').digest('hex');
+    const fill = (unit) => unit.repeat(Math.floor(CLASS_BYTES / Buffer.byteLength(unit)));
+    let genuine = '';
+    for (let i = 0; Buffer.byteLength(genuine) < CLASS_BYTES; ++i) {
+        const minute = String(i % 60).padStart(2, '0');
+        const marks = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12].map((n) => `${n} S${i % n ? '○' : '×'}V○C${(i + n) % 3 ? '○' : '×'}P○`);
+        const right = marks.join('').split('○').length - 1;
+        const body = ['be動詞ドリル結果 1', `生徒 ${i % 40}`, '１．ｂｅ動詞を使った文', '9222846e72e4',
+            `2026-${String(1 + (i % 12)).padStart(2, '0')}-${String(1 + (i % 28)).padStart(2, '0')} ${String(i % 24).padStart(2, '0')}:${minute}`,
+            `${right}/48`, ...marks].join(' | ');
+        genuine += `[19:${minute}] 生徒 ${i % 40}: 先生、結果です。\n${body} | 確認 ${sha256(body).slice(0, 8)}\n`;
+    }
+    return [
+        { name: 'genuine: result lines of a class of 40 amid chat', text: genuine },
+        { name: 'hostile: the marker over and over on one line', text: `${fill('be動詞ドリル結果 1 | ')} | 確認 00000000` },
+        { name: 'hostile: markers and checks alternating on one line', text: fill('be動詞ドリル結果 1 | 1 S○ | 確認 0') },
+    ];
+}
+
+// A text pasted into the class page and read: until its tables are shown, and the longest task meanwhile.
+async function classTime(site, text) {
+    const page = await site.newPage();
+    await page.goto(new URL('class.html', site.url).href);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const taken = await page.evaluate(async (pastedText) => {
+        const tasks = [];
+        const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries().map((entry) => entry.duration)));
+        observer.observe({ type: 'longtask' });
+        document.getElementById('pasted').value = pastedText;
+        const start = performance.now();
+        const shown = new Promise((resolve) => new MutationObserver((_, watcher) => { watcher.disconnect(); resolve(); })
+            .observe(document.documentElement, { attributes: true, attributeFilter: ['data-shown'] }));
+        document.getElementById('read').click();
+        await shown;
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        const ms = performance.now() - start;
+        observer.disconnect();
+        return { ms, longest: Math.max(0, ...tasks) };
+    }, text);
+    await page.close();
+    return taken;
+}
+
+async function classFigures(site) {
+    const texts = classTexts().map((t) => ({ ...t, ms: [], longest: [] }));
+    for (let run = 0; run < classRuns; ++run)
+        for (const t of texts) {
+            const { ms: taken, longest } = await classTime(site, t.text);
+            t.ms.push(taken);
+            t.longest.push(longest);
+        }
+    const [genuine] = texts;
+    return texts.map((t) => `| class table, 10 MB pasted until its tables are shown, ${t.name} (median of ${classRuns}; longest task ${ms(median(t.longest))}) | ${ms(median(t.ms))} | ${t === genuine ? '' : `${ms(median(genuine.ms))} genuine`} | ${t === genuine ? '' : ratio(median(t.ms), median(genuine.ms))} | < 10000 ms |`);
+}
+
 const folder = await benchFolder();
 const site = await openSite({ folder });
 try {
-    if (process.env.BENCH_WEB_ONLY === 'editor') {
+    if (process.env.BENCH_WEB_ONLY === 'class') {
+        console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...await classFigures(site)].join('\n'));
+    } else if (process.env.BENCH_WEB_ONLY === 'editor') {
         const sites = [{ name: 'drill', url: site.url }, ...(before ? [{ name: 'before', url: new URL('before/', site.url).href }] : [])];
         console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...await editorFigures(site, sites)].join('\n'));
     } else {
@@ -447,6 +516,7 @@ try {
             process.exit(0);
         }
         const editorRows = await editorFigures(site, drills);
+        const classRows = await classFigures(site);
         const { moves, plainMs } = await switches(site);
         const { at100, atEnd } = await longUse(site);
         const weight = await siteWeight(siteFolder());
@@ -475,6 +545,7 @@ try {
             `| long use: JavaScript heap after round trip ${trips} minus after 100 | ${kib(growth('js'))} (of ${kib(atEnd.js)}) | | | < 1024 KiB with the next row |`,
             `| long use: WebAssembly memory and other buffers, after ${trips} minus after 100 | ${kib(growth('wasm'))} (of ${kib(atEnd.wasm)}) | | | |`,
             ...editorRows,
+            ...classRows,
         ];
         console.log(['| figure | drill | plain baseline | ratio | goal |', '|---|---|---|---|---|', ...rows].join('\n'));
         console.log();

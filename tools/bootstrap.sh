@@ -28,6 +28,9 @@ command -v node >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # zbarimg: the link test reads the sharing panel's QR code back with a reader we did not write.
 TEST_PACKAGES+=(zbar-tools)
+# libreoffice-calc-nogui: the class table's CSV is opened in Calc, headless, and every cell read
+# back by its type: only Calc itself shows which cells its import turns into dates or numbers.
+TEST_PACKAGES+=(libreoffice-calc-nogui)
 
 die() {
     printf '%s\n' "$*" >&2

@@ -8,6 +8,7 @@
 #include "chapter_words.h"
 #include "result_values.h"
 #include "values.h"
+#include "course_file/class_table.h"
 #include "course_file/result_line.h"
 
 #include <emscripten/bind.h>
@@ -265,41 +266,100 @@ val proposeBoxes(const std::string& line, const val& roles)
 
 } // namespace
 
-// The class table's part: learners' result lines pasted among any other text.
+// The class table's part: learners' result lines pasted among any other text, a part of whole
+// lines at a time, and the tables they make (class_table.h), for the page to show as they are.
+class ClassReading {
+public:
+    void add(const std::string& part) { m_pasted.add(part); }
 
-// Every line of the text that bears a result line's marker, in order: readResultLine's {line} or
-// {error}, with `at`, its number from 1, and `text`, the line itself. Other lines are left out.
-val readResultLines(const std::string& text)
-{
-    // The marker is the first word of any line the writer writes.
-    const std::string written = drill::writeResultLine({});
-    const std::string marker = written.substr(0, written.find(' '));
-    val found = val::array();
-    std::size_t start = 0;
-    for (int at = 1; start <= text.size(); ++at) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string_view line = std::string_view(text).substr(start, end - start);
-        if (line.find(marker) != std::string_view::npos) {
-            val entry = drill::web::readResultLineValue(std::string(line));
-            entry.set("at", at);
-            entry.set("text", std::string(line));
-            found.call<void>("push", entry);
-        }
-        // "\r\n" is one line break.
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    // {tables: [{chapterId, title, learners, counted, cells, rows: [{name, dateTime, sameName,
+    // right, boxCount, exercises: [{right, boxCount}]}], hardest: {number, right, boxCount} or null,
+    // hardestBox: {number, box, role, right, of} or null}], notFitting: [{at, text, reason}],
+    // unread: [{at, text, error}]}; cells as tableCells gives them, names and texts as shownText.
+    val results() const
+    {
+        const drill::ClassResults results = drill::classResults(m_pasted.found());
+        val object = val::object();
+        object.set("tables", arrayOf(results.tables, tableValue));
+        object.set("notFitting", arrayOf(results.notFitting, [](const drill::NotFitting& misfit) {
+            return lineValue(misfit.at, misfit.text, "reason", misfit.reason);
+        }));
+        val unread = val::array();
+        for (const drill::FoundLine& line : m_pasted.found())
+            if (!line.read.line)
+                unread.call<void>("push", lineValue(line.at, line.text, "error", line.read.error));
+        object.set("unread", unread);
+        return object;
     }
-    // A line of an earlier version, with the shorter ID, joins the chapter its ID begins.
-    std::vector<std::string> ids;
-    const int count = found["length"].as<int>();
-    for (int i = 0; i < count; ++i)
-        ids.push_back(found[i]["line"].isUndefined() ? std::string() : found[i]["line"]["chapterId"].as<std::string>());
-    const std::vector<std::string> chapters = drill::chaptersOf(ids);
-    for (int i = 0; i < count; ++i)
-        if (!found[i]["line"].isUndefined())
-            found[i]["line"].set("chapterId", chapters[static_cast<std::size_t>(i)]);
-    return found;
+
+private:
+    static val lineValue(int at, const std::string& text, const char* key, const std::string& why)
+    {
+        val object = val::object();
+        object.set("at", at);
+        // A hostile line may be megabytes long: its start tells the teacher which it is.
+        object.set("text", drill::shownText(drill::shortened(text, 200)));
+        object.set(key, why);
+        return object;
+    }
+
+    static val tableValue(const drill::ClassTable& table)
+    {
+        val object = val::object();
+        object.set("chapterId", table.chapterId);
+        object.set("title", drill::shownText(table.title));
+        object.set("learners", table.learners);
+        object.set("counted", table.counted);
+        const std::vector<std::vector<std::string>> cells = drill::tableCells(table);
+        object.set("cells", arrayOf(cells, strings));
+        std::size_t shown = 0;
+        object.set("rows", arrayOf(table.rows, [&](const drill::ClassRow& row) {
+            const std::vector<std::string>& rowCells = cells[++shown];
+            val r = val::object();
+            r.set("name", rowCells[0]);
+            r.set("dateTime", rowCells[1]);
+            r.set("sameName", row.sameName);
+            r.set("right", row.line.right());
+            r.set("boxCount", row.line.boxes());
+            r.set("exercises", arrayOf(row.line.exercises, [](const drill::ExerciseMarks& marks) {
+                val e = val::object();
+                e.set("right", marks.right());
+                e.set("boxCount", static_cast<int>(marks.boxes.size()));
+                return e;
+            }));
+            return r;
+        }));
+        if (table.hardest) {
+            const drill::ExerciseTotal& total = table.totals[*table.hardest];
+            val hardest = val::object();
+            hardest.set("number", total.number);
+            hardest.set("right", total.right);
+            hardest.set("boxCount", total.boxes);
+            object.set("hardest", hardest);
+        } else
+            object.set("hardest", val::null());
+        if (table.hardestBox) {
+            const drill::ExerciseTotal& total = table.totals[table.hardestBox->exercise];
+            const drill::BoxTotal& box = total.boxTotals[table.hardestBox->box];
+            val hardest = val::object();
+            hardest.set("number", total.number);
+            hardest.set("box", table.hardestBox->box + 1);
+            hardest.set("role", str(drill::roleCaption(box.role)));
+            hardest.set("right", box.right);
+            hardest.set("of", box.of);
+            object.set("hardestBox", hardest);
+        } else
+            object.set("hardestBox", val::null());
+        return object;
+    }
+
+    drill::PastedLines m_pasted;
+};
+
+// The CSV of a table's cells in the order shown (csvText).
+std::string classCsv(const val& cells)
+{
+    return drill::csvText(listOf(cells, [](const val& row) { return stringsOf(row); }));
 }
 
 EMSCRIPTEN_BINDINGS(drill_reader)
@@ -314,5 +374,9 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("checkForm", &checkForm);
     emscripten::function("faultKinds", &faultKinds);
     emscripten::function("readResultLine", &drill::web::readResultLineValue);
-    emscripten::function("readResultLines", &readResultLines);
+    emscripten::function("classCsv", &classCsv);
+    emscripten::class_<ClassReading>("ClassReading")
+        .constructor<>()
+        .function("add", &ClassReading::add)
+        .function("results", &ClassReading::results);
 }

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <limits>
 
+#include <random>
+
 namespace {
 
 using namespace drill;
@@ -204,6 +206,71 @@ TEST(ResultLine, RefusesWithTheReason)
         const ReadResult read = readResultLine(row.text);
         EXPECT_FALSE(read.line) << row.name;
         EXPECT_NE(read.error.find(row.reason), std::string::npos) << row.name << ": " << read.error;
+    }
+}
+
+// Markers and checks all over the text, as a hostile paste has them: the line that is there is
+// found, and the reason given is the first marker's.
+TEST(ResultLine, FindsTheLineAmongOtherMarkersAndChecks)
+{
+    const std::string line(kExampleLine);
+    const std::string head = "be動詞ドリル結果 1 | ";
+    std::string markers;
+    for (int i = 0; i < 1000; ++i)
+        markers += head;
+    ResultLine named = example();
+    named.name = "be動詞ドリル結果 1 の花子";
+    const struct {
+        const char* name;
+        std::string text;
+    } found[] = {
+        {"MarkersBefore", markers + line},
+        {"ChecksBefore", std::string(" | 確認 00000000 | 確認 ") + markers + " | 確認 x" + line},
+        {"AnotherLineCutBefore", line.substr(0, 100) + line},
+        {"TheMarkerInItsName", writeResultLine(named)},
+        {"AfterAnotherCheckedLine", checked(head + "花子 | T | 3f9a0c1b2d4e | 2026-12-20 19:30 | 1/1 | 1 X○") + line},
+    };
+    for (const auto& row : found) {
+        const ReadResult read = readResultLine(row.text);
+        ASSERT_TRUE(read.line) << row.name << ": " << read.error;
+        EXPECT_EQ(read.line->name, std::string(row.name) == std::string("TheMarkerInItsName") ? named.name : example().name) << row.name;
+    }
+    EXPECT_NE(readResultLine(markers + " | 確認 12345678").error.find("合いません"), std::string::npos);
+    EXPECT_NE(readResultLine(markers).error.find("途中で切れています"), std::string::npos);
+}
+
+// Texts put together at random from the pieces a paste is made of, whole lines among them: the
+// line read is the first whole one, whatever stands around it; with none, a reason.
+TEST(ResultLine, ReadsTheFirstWholeLineOfAnyMixOfPieces)
+{
+    ResultLine other = example();
+    other.name = "佐藤 太郎";
+    other.exercises.pop_back();
+    const std::string lines[] = {std::string(kExampleLine), writeResultLine(other)};
+    const std::string pieces[] = {"be動詞ドリル結果 1 | ", " | ", " | 確認 ", "確認 1a2b3c4d", "先生へ ", "\"",
+        lines[0].substr(0, 60), lines[0].substr(0, lines[0].size() - 4), lines[1].substr(40), "3 CJ○C×O○", "9/11 | ",
+        "be動詞ドリル結果 2 | "};
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u}) {
+        std::mt19937 random(seed);
+        std::string text;
+        std::optional<std::size_t> first;
+        for (int i = 0; i < 40; ++i) {
+            // Odd seeds mix whole lines in, even ones only pieces.
+            const std::size_t pick = random() % (std::size(pieces) + (seed % 2 ? 2 : 0));
+            if (pick >= std::size(pieces)) {
+                first = first ? first : pick - std::size(pieces);
+                text += lines[pick - std::size(pieces)];
+            } else
+                text += pieces[pick];
+        }
+        const ReadResult read = readResultLine(text);
+        if (first) {
+            ASSERT_TRUE(read.line) << "seed " << seed << ": " << read.error << "\n" << text;
+            EXPECT_EQ(writeResultLine(*read.line), lines[*first]) << "seed " << seed << "\n" << text;
+        } else {
+            EXPECT_FALSE(read.line) << "seed " << seed;
+            EXPECT_FALSE(read.error.empty()) << "seed " << seed;
+        }
     }
 }
 

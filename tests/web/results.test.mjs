@@ -133,6 +133,19 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     });
     assert.match(read.line.dateTime, /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
 
+    // A half of a surrogate pair in her name becomes U+FFFD, never one character with the next.
+    const named = async (name) => {
+        await page.$eval('#learner-name', (input, value) => {
+            input.value = value;
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+        }, name);
+        await page.click('#copy-result');
+    };
+    await named('花子\uD800X');
+    await page.waitForFunction(() => document.getElementById('copied-line').textContent.includes('花子\uFFFD'));
+    assert.equal((await page.$eval('#copied-line', (e) => e.textContent)).split(' | ')[1], '花子\uFFFDX');
+    await named('山田 花子');
+
     // Only the exercises with a mistake, from the first of them, each as its own window; all right now.
     const mistaken = Object.keys(planted).map(Number).filter((n) => isMistake(planted[n]));
     await page.evaluate(() => { globalThis.openedForms = []; });
@@ -306,12 +319,17 @@ test('two chapters that differ in one phrase keep their own results', async () =
         a: 'be動詞ドリル結果 1 | 太郎 | 同じIDの教材 | 11f41c3ac884ae82a42145f9e972c152 | 2026-12-20 19:30 | 3/3 | 1 S○V○C○ | 確認 bde6fa38',
         b: 'be動詞ドリル結果 1 | 次郎 | 同じIDの教材 | 11f41c3ac884f9abfa978827321314b6 | 2026-12-20 19:30 | 1/3 | 1 S×V×C○ | 確認 155b63df',
     };
+    // Each table of the class page: its chapter and its learners, as the reader gathers them.
     const chapters = (pasted) => askEngine(page, async (drill, text) => {
         drill.reader ??= await (await import('./drill_reader.js')).default();
-        return drill.reader.readResultLines(text).map((entry) => entry.line?.chapterId ?? entry.error);
+        const reading = new drill.reader.ClassReading();
+        reading.add(text);
+        const { tables } = reading.results();
+        reading.delete();
+        return tables.map((table) => [table.chapterId, table.rows.map((row) => row.name)]);
     }, pasted.join('\n'));
-    assert.deepEqual(await chapters([lines.a, lines.b]), [a, b]);
-    assert.deepEqual(await chapters([lines.old, lines.a]), [a, a]);
-    assert.deepEqual(await chapters([lines.old, lines.a, lines.b]), ['11f41c3ac884', a, b]);
+    assert.deepEqual(await chapters([lines.a, lines.b]), [[a, ['太郎']], [b, ['次郎']]]);
+    assert.deepEqual(await chapters([lines.old, lines.a]), [[a, ['花子', '太郎']]]);
+    assert.deepEqual(await chapters([lines.old, lines.a, lines.b]), [['11f41c3ac884', ['花子']], [a, ['太郎']], [b, ['次郎']]]);
     await page.close();
 });

@@ -9,7 +9,9 @@
 // sentence to show, and the next loadReader makes a fresh instance, so that the next file reads
 // as if the first had never been tried.
 
-import { loadEngine, loadFault } from "./engine.js";
+import { loadEngine, loadFault, wellFormed } from "./engine.js";
+
+export { wellFormed };
 
 export const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
 // The same when its files come but cannot be run here (engine.js's loadFault).
@@ -42,19 +44,6 @@ export function showLoadFailure(error) {
 
 let loading = null;
 let failures = 0;
-
-// The module reads text as UTF-8, and a half of a surrogate pair on its own (an input method can
-// leave one) would be taken with the letter after it as one character: each becomes U+FFFD, the
-// replacement character, before it goes in.
-const HALF_PAIRS = /([\uD800-\uDBFF][\uDC00-\uDFFF])|[\uD800-\uDFFF]/g;
-export const wellFormed = (value) =>
-  typeof value === "string"
-    ? value.replace(HALF_PAIRS, (pair, whole) => whole ?? "\uFFFD")
-    : Array.isArray(value)
-      ? value.map(wellFormed)
-      : value && typeof value === "object" && !ArrayBuffer.isView(value)
-        ? Object.fromEntries(Object.entries(value).map(([key, part]) => [key, wellFormed(part)]))
-        : value;
 
 async function load() {
   // Some browsers keep a module that failed to load as failed under its address: another try
@@ -107,10 +96,20 @@ async function load() {
     checkForm: guarded((form) => reader.checkForm(wellFormed(form))),
     faultKinds: guarded(() => reader.faultKinds()),
     // A pasted result line read back: {line} or {error} (the README's result line).
-    readResultLine: guarded((text) => reader.readResultLine(text)),
-    // The class table's: every line of a pasted text that bears the marker, each as
-    // readResultLine gives it, with its number `at` and its `text`.
-    readResultLines: guarded((text) => reader.readResultLines(text)),
+    readResultLine: guarded((text) => reader.readResultLine(wellFormed(text))),
+    // The class table's: a reading of pasted text, given a part of whole lines at a time (add),
+    // then the tables they make (results, as reader_bindings.cpp's ClassReading gives them);
+    // deleted when done with.
+    classReading: guarded(() => {
+      const reading = new reader.ClassReading();
+      return {
+        add: guarded((part) => reading.add(wellFormed(part))),
+        results: guarded(() => reading.results()),
+        delete: () => reading.delete(),
+      };
+    }),
+    // The CSV of a table's cells, rows in the order shown.
+    classCsv: guarded((cells) => reader.classCsv(wellFormed(cells))),
     // Whether a call has failed inside this instance: loadReader gives a fresh one.
     get broken() {
       return broken !== null;

@@ -4,6 +4,8 @@
 // in. What counts as right the first time, what became of each box, which exercises are played
 // again, which kept score can be a play's and under which keys a chapter's is kept, the engine says.
 
+import { wellFormed } from "./engine.js";
+
 const RESULTS_KEY = "be-drill-results";
 const NAME_KEY = "be-drill-name";
 
@@ -273,7 +275,7 @@ export class Results {
       return;
     }
     const record = this.rounds[0].record;
-    const line = record.resultLine(name, localTime(record.result().end ?? Date.now()));
+    const line = record.resultLine(wellFormed(name), localTime(record.result().end ?? Date.now()));
     $("copied-line").textContent = line;
     try {
       await navigator.clipboard.writeText(line);
