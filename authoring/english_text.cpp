@@ -59,7 +59,7 @@ NormalisedEnglish normaliseEnglish(std::string_view text)
     if (out.widthChanged)
         out.note += kWidthNote;
     if (out.quotesChanged)
-        out.note += kQuotesNote;
+        out.note += (out.note.empty() ? "" : " ") + std::string(kQuotesNote);
     return out;
 }
 
