@@ -56,6 +56,74 @@ constexpr std::string_view kBeShort[] = {"'m", "'s", "'re"};
 constexpr std::string_view kArticles[] = {"a", "an", "the"};
 constexpr std::string_view kDemonstratives[] = {"this", "that", "these", "those"};
 constexpr std::string_view kPunctuation[] = {".", ",", "?", "!"};
+// The quotation mark, its own box (P) as the other marks are; curly quotes are read as it.
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kQuoteWrong[] = {"'", ",", "."};
+
+// Words a row without slashes always gives a box of their own.
+constexpr std::string_view kStandAlone[] = {"and", "but", "or", "because", "too", "yes", "no"};
+
+// Words one may write for another in these sentences, so never each other's wrong choice: "so
+// tired" is as right as "very tired", "at the park" as "in the park". A phrase is compared with
+// its contractions written out ("aren't" is "are not") and these words as the first of their line.
+constexpr Words kAlike[] = {
+    {"very", "so", "really"},
+    {"but", "yet", "though"},
+    {"at", "in"},
+    {"too", "also"},
+};
+
+// Whole phrases that say the same: "She is home." is as right as "She is at home."
+struct SamePhrase {
+    std::string_view phrase;
+    std::string_view same;
+};
+
+constexpr SamePhrase kSamePhrases[] = {
+    {"at home", "home"},
+};
+
+// Nouns whose other number the rule of -s and -es does not give; one and many the same: none to offer.
+struct Plural {
+    std::string_view one;
+    std::string_view many;
+};
+
+constexpr Plural kIrregularPlurals[] = {
+    {"child", "children"}, {"man", "men"},     {"woman", "women"}, {"person", "people"}, {"foot", "feet"},
+    {"tooth", "teeth"},    {"mouse", "mice"},  {"knife", "knives"}, {"leaf", "leaves"},  {"wife", "wives"},
+    {"bus", "buses"},      {"potato", "potatoes"}, {"tomato", "tomatoes"}, {"hero", "heroes"},
+    {"fish", "fish"},      {"sheep", "sheep"}, {"Japanese", "Japanese"}, {"news", "news"},
+    {"tennis", "tennis"},  {"soccer", "soccer"}, {"baseball", "baseball"}, {"music", "music"},
+    {"English", "English"}, {"homework", "homework"}, {"water", "water"},  {"milk", "milk"},
+};
+
+// Verbs other than be with their forms: the wrong forms of a V box of a general verb. A verb not
+// here gets its other person alone, by rule.
+struct Verb {
+    std::string_view base;
+    std::string_view third;
+    std::string_view ing;
+    std::string_view past;
+};
+
+constexpr Verb kVerbs[] = {
+    {"go", "goes", "going", "went"},          {"have", "has", "having", "had"},
+    {"do", "does", "doing", "did"},           {"come", "comes", "coming", "came"},
+    {"run", "runs", "running", "ran"},        {"swim", "swims", "swimming", "swam"},
+    {"make", "makes", "making", "made"},      {"eat", "eats", "eating", "ate"},
+    {"read", "reads", "reading", "read"},     {"write", "writes", "writing", "wrote"},
+    {"speak", "speaks", "speaking", "spoke"}, {"see", "sees", "seeing", "saw"},
+    {"get", "gets", "getting", "got"},        {"sit", "sits", "sitting", "sat"},
+    {"teach", "teaches", "teaching", "taught"}, {"know", "knows", "knowing", "knew"},
+    {"take", "takes", "taking", "took"},      {"study", "studies", "studying", "studied"},
+    {"watch", "watches", "watching", "watched"}, {"play", "plays", "playing", "played"},
+    {"like", "likes", "liking", "liked"},     {"live", "lives", "living", "lived"},
+    {"want", "wants", "wanting", "wanted"},   {"use", "uses", "using", "used"},
+    {"cook", "cooks", "cooking", "cooked"},   {"walk", "walks", "walking", "walked"},
+    {"love", "loves", "loving", "loved"},     {"listen", "listens", "listening", "listened"},
+    {"stop", "stops", "stopping", "stopped"}, {"open", "opens", "opening", "opened"},
+};
 
 // Words that say where: a phrase starting with one of these prepositions is an M box.
 constexpr std::string_view kPlacePrepositions[] = {"at", "in", "on", "under", "near", "behind", "by", "to", "into"};
@@ -87,52 +155,76 @@ constexpr Entry kTimeWords[] = {
     {"now",       {"then", "today", "at now", "the now"}},
 };
 
-// Marks and spaces an input method left full-width, read as their ASCII selves.
-struct Widening {
-    std::string_view wide;
-    std::string_view ascii;
-};
-
-constexpr Widening kFullWidth[] = {
-    {"？", "?"}, {"！", "!"}, {"．", "."}, {"。", "."}, {"，", ","}, {"、", ","}, {"／", "/"}, {"　", " "},
-};
-
 constexpr Entry kReplies[] = {
     {"yes", {"no", "not"}},
     {"no",  {"yes", "not"}},
 };
 
 constexpr Entry kAlso[] = {
-    {"too", {"also", "either", "so", "very"}},
+    {"too", {"either", "to", "two"}},
 };
 
 constexpr Entry kConjunctions[] = {
-    {"but",     {"and", "or", "so", "though", "yet"}},
+    {"but",     {"and", "or", "so", "because"}},
     {"and",     {"but", "or", "so", "though"}},
     {"or",      {"and", "but", "so", "nor"}},
     {"so",      {"but", "because", "and", "or"}},
     {"because", {"so", "but", "and", "though"}},
 };
 
-// Adjectives of the chapter's kind, each with its opposite where it has one; a C box of one
-// adjective offers its opposite and some of the others.
+// Adjectives of the chapter's kind, each with its near misses: the opposite, its other forms (the
+// -ing beside the -ed, the noun, the comparative), a word of its kind that does not fit. Never a
+// word that says the same ("big" and "large"). Any other adjective gets the adjectives that name it
+// among their near misses, and the article a learner puts before it ("a tall").
 struct Adjective {
     std::string_view word;
-    std::string_view opposite;
+    Words near;
 };
 
 constexpr Adjective kAdjectives[] = {
-    {"young", "old"},         {"old", "young"},          {"new", "old"},
-    {"good", "bad"},          {"bad", "good"},           {"big", "small"},
-    {"small", "big"},         {"tall", "short"},         {"short", "tall"},
-    {"happy", "sad"},         {"sad", "happy"},          {"busy", "free"},
-    {"free", "busy"},         {"pretty", "ugly"},        {"beautiful", "ugly"},
-    {"ugly", "beautiful"},    {"clever", "stupid"},      {"stupid", "clever"},
-    {"kind", "unkind"},       {"interesting", "boring"}, {"boring", "interesting"},
-    {"famous", "unknown"},    {"popular", "unknown"},    {"unknown", "famous"},
-    {"serious", "funny"},     {"funny", "serious"},      {"angry", ""},
-    {"cute", ""},             {"cool", ""},              {"crazy", ""},
-    {"dull", ""},             {"tired", ""},             {"hungry", ""},
+    {"young",       {"old", "younger", "new"}},
+    {"old",         {"young", "older", "new"}},
+    {"new",         {"old", "newer", "young"}},
+    {"good",        {"bad", "well", "better"}},
+    {"bad",         {"good", "badly", "worse"}},
+    {"big",         {"small", "bigger", "tall"}},
+    {"small",       {"big", "smaller", "short"}},
+    {"tall",        {"short", "taller", "high"}},
+    {"short",       {"tall", "long", "shorter"}},
+    {"long",        {"short", "longer", "tall"}},
+    {"happy",       {"sad", "happily", "happier"}},
+    {"sad",         {"happy", "sadly", "sadder"}},
+    {"busy",        {"free", "busier", "business"}},
+    {"free",        {"busy", "freely"}},
+    {"pretty",      {"ugly", "prettier"}},
+    {"beautiful",   {"ugly", "beauty", "more beautiful"}},
+    {"kind",        {"unkind", "kindly", "kinder"}},
+    {"clever",      {"stupid", "cleverer"}},
+    {"interesting", {"interested", "boring", "interest"}},
+    {"interested",  {"interesting", "bored", "interest"}},
+    {"boring",      {"bored", "interesting"}},
+    {"bored",       {"boring", "interested"}},
+    {"tired",       {"tiring", "tire", "hungry"}},
+    {"hungry",      {"hunger", "thirsty", "full"}},
+    {"famous",      {"fame", "unknown", "more famous"}},
+    {"popular",     {"unpopular", "popularity", "more popular"}},
+    {"cold",        {"hot", "warm", "colder"}},
+    {"hot",         {"cold", "heat", "hotter"}},
+    {"warm",        {"cool", "hot", "warmer"}},
+    {"cool",        {"warm", "cold", "cooler"}},
+    {"sunny",       {"sun", "rainy", "cloudy"}},
+    {"rainy",       {"rain", "sunny", "cloudy"}},
+    {"cloudy",      {"cloud", "sunny", "rainy"}},
+    {"angry",       {"anger", "angrily", "happy"}},
+    {"cute",        {"cuter", "ugly"}},
+    {"funny",       {"fun", "serious", "funnier"}},
+    {"serious",     {"funny", "seriously"}},
+    {"difficult",   {"easy", "difficulty", "more difficult"}},
+    {"easy",        {"difficult", "easily", "easier"}},
+    {"fine",        {"sick", "bad"}},
+    {"sick",        {"sickness", "fine"}},
+    {"late",        {"early", "lately", "later"}},
+    {"early",       {"late", "earlier"}},
 };
 
 // Words that say how much, before an adjective ("so young").
@@ -144,6 +236,7 @@ enum class HintKind {
     SubjectPronounInQuestion,
     SubjectPossessive,
     SubjectDemonstrative,
+    SubjectThis,
     SubjectNoun,
     SubjectName,
     Verb,
@@ -162,6 +255,7 @@ enum class HintKind {
     ComplementDegree,
     ComplementAdjective,
     ComplementNoun,
+    ComplementName,
     Object,
     Reply,
     PlaceWord,
@@ -179,6 +273,7 @@ enum class HintKind {
     Affirmative,
     Negative,
     Exclamation,
+    Quote,
     MidSentence,
     SentenceEnd,
 };
@@ -193,6 +288,7 @@ constexpr Hint kHints[] = {
     {HintKind::SubjectPronounInQuestion, "Ｓボックスには主格の名詞しか入れません。疑問文での主語の位置は？"},
     {HintKind::SubjectPossessive,        "所有格＋名詞の語順です。定冠詞・不定冠詞等は付きません。"},
     {HintKind::SubjectDemonstrative,     "「この」「あの」などの語＋形容詞＋名詞　の語順になります。"},
+    {HintKind::SubjectThis,              "「これ（ら）は」「あれ（ら）は」を表す語です。単数か複数かに注意しましょう。"},
     {HintKind::SubjectNoun,              "主語Ｓになる名詞のかたまりです。冠詞と語順に注意しましょう。"},
     {HintKind::SubjectName,              "肯定文なので、「～は」と主語Ｓから始まります。"},
     {HintKind::Verb,                     "Ｓ（主語）とＣ（補語）をつなぐ動詞は be動詞です。主語の人称に注意しましょう。"},
@@ -211,6 +307,7 @@ constexpr Hint kHints[] = {
     {HintKind::ComplementDegree,         "程度を表す副詞＋形容詞　の語順になります。"},
     {HintKind::ComplementAdjective,      "主語Ｓのようすを表す形容詞が入ります。"},
     {HintKind::ComplementNoun,           "補語Ｃになる名詞のかたまりです。冠詞と語順に注意しましょう。"},
+    {HintKind::ComplementName,           "人や場所の名前です。名前には a や the はつきません。"},
     {HintKind::Object,                   "目的語Ｏが入ります。代名詞なら目的格にします。"},
     {HintKind::Reply,                    "「はい」か「いいえ」か選びましょう。"},
     {HintKind::PlaceWord,                "場所を表す副詞が入ります。"},
@@ -228,6 +325,7 @@ constexpr Hint kHints[] = {
     {HintKind::Affirmative,              "肯定文です。"},
     {HintKind::Negative,                 "否定文です。"},
     {HintKind::Exclamation,              "感嘆文です。"},
+    {HintKind::Quote,                    "話したことばは \" \" ではさみます。"},
     {HintKind::MidSentence,              "文の途中です。"},
     {HintKind::SentenceEnd,              "文末です。"},
 };

@@ -8,14 +8,18 @@
 //
 // How a line is read:
 // - "//" separates the rows, "/" the boxes of a row; spaces around them do not matter.
-// - A punctuation mark (. , ? !) is always a box of its own, slash or not: "Yes, / I / am." gives
-//   the same five boxes as "Yes / , / I / am / .".
+// - A punctuation mark (. , ? !) or a quotation mark is always a box of its own, slash or not:
+//   "Yes, / I / am." gives the same five boxes as "Yes / , / I / am / .".
+// - English typed in full-width (「Ｉ　ａｍ．」) and curly quotes read as their plain selves
+//   (english_text.h).
 // - A row written without any "/" is cut into boxes by the rule itself: around a form of be (with
 //   its "not"), after a subject pronoun, before a place word or a preposition, before an article
 //   or a possessive that follows a noun, around "and", "but", "or", "because", "too", "yes", "no".
 //   "Are you a student?" gives Are / you / a student / ?.
 //
-// Plain C++: the desktop's tests and the web edition's reader module share it.
+// Plain C++: the desktop's tests and the web edition's reader module share it. Its parts, each
+// deciding one thing: boxes.h (cutting the line), roles.h, choices.h, hints.h, over the words of
+// words.h and the tables of phrase_bank.h.
 
 #include "engine/exercise.h"
 
@@ -25,6 +29,11 @@
 #include <vector>
 
 namespace drill {
+
+// The proposal rule's version. A line gives the same boxes, roles, choices (in the same order) and
+// hints for as long as this stays; any change to what a line proposes comes with the next number,
+// so that what was made from a line under one version can name it.
+inline constexpr int proposalRuleVersion = 1;
 
 struct ProposedBox {
     std::optional<BoxRole> role; // empty: the rule cannot tell, the teacher picks

@@ -2,6 +2,7 @@
 // opened, so that the start screen needs nothing of it. It checks a file and gives the chapter's
 // words; the engine's module lays them out (bindings.cpp), so the chapter is played there.
 
+#include "authoring/english_text.h"
 #include "authoring/sentence_line.h"
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
@@ -264,6 +265,17 @@ val proposeBoxes(const std::string& line, const val& roles)
     });
 }
 
+// An English field's text made plain (full-width letters and signs, curly quotes): {text, note},
+// the note in Japanese saying what was changed, empty when nothing was.
+val normaliseEnglish(const std::string& text)
+{
+    const drill::NormalisedEnglish plain = drill::normaliseEnglish(text);
+    val result = val::object();
+    result.set("text", plain.text);
+    result.set("note", plain.note);
+    return result;
+}
+
 } // namespace
 
 // The class table's part: learners' result lines pasted among any other text, a part of whole
@@ -369,6 +381,7 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("startScreenText", &startScreenText);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
     emscripten::function("proposeBoxes", &proposeBoxes);
+    emscripten::function("normaliseEnglish", &normaliseEnglish);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);
     emscripten::function("checkForm", &checkForm);

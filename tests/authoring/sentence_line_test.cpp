@@ -1,8 +1,10 @@
 #include "authoring/sentence_line.h"
 #include "content/course.h"
+#include "proposal_checks.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,21 +42,6 @@ std::string shapeOf(const std::vector<ProposedBox>& boxes)
     return shape;
 }
 
-// What every proposed box keeps: its answer among its choices once and not first, no phrase twice,
-// and a hint exactly when its role is known.
-void expectSoundChoices(const std::vector<ProposedBox>& boxes)
-{
-    for (const ProposedBox& box : boxes) {
-        SCOPED_TRACE(box.answer);
-        ASSERT_GE(box.choices.size(), 2u);
-        EXPECT_EQ(std::count(box.choices.begin(), box.choices.end(), box.answer), 1);
-        EXPECT_NE(box.choices.front(), box.answer);
-        EXPECT_EQ(std::set<std::string>(box.choices.begin(), box.choices.end()).size(), box.choices.size());
-        EXPECT_LE(box.choices.size(), 36u);
-        EXPECT_EQ(box.hint.empty(), !box.role.has_value());
-    }
-}
-
 // ---- The built-in chapter is the measure
 
 class BuiltInExercise : public testing::TestWithParam<const Exercise*> { };
@@ -90,54 +77,6 @@ TEST(BuiltInExercise1, GetsTheChaptersOwnHints)
     for (std::size_t i = 0; i < boxes.size(); ++i)
         EXPECT_EQ(boxes[i].hint, exercise.boxAt(i).hint);
 }
-
-// ---- Sentence lines of the teacher's own
-
-struct LineCase {
-    const char* name;
-    const char* line;
-    const char* shape;
-};
-
-void PrintTo(const LineCase& c, std::ostream* out)
-{
-    *out << c.line;
-}
-
-class SentenceLine : public testing::TestWithParam<LineCase> { };
-
-TEST_P(SentenceLine, GivesItsBoxesAndRoles)
-{
-    const std::vector<ProposedBox> boxes = proposeBoxes(GetParam().line);
-    EXPECT_EQ(shapeOf(boxes), GetParam().shape);
-    expectSoundChoices(boxes);
-}
-
-// clang-format off
-const LineCase kLines[] = {
-    {"Slashes",            "I / am / a student / .",                     "S[I] V[am] C[a student] P[.]"},
-    {"MarksNeedNoSlash",   "Yes, / I / am.",                            "M[Yes] P[,] S[I] V[am] P[.]"},
-    {"RowWithoutSlashes",  "Are you a student ? // Yes , / I / am / .", "V[Are] S[you] C[a student] P[?] // M[Yes] P[,] S[I] V[am] P[.]"},
-    {"CutByTheRule",       "This young singer is popular in Japan.",   "S[This young singer] V[is] C[popular] M[in Japan] P[.]"},
-    {"SpacesDoNotCount",   "  He/is   not/ so  young /. ",              "S[He] V[is not] C[so young] P[.]"},
-    {"Contraction",        "She / isn't / a teacher / .",               "S[She] V[isn't] C[a teacher] P[.]"},
-    {"ShortForm",          "I / 'm / from Japan / .",                   "S[I] V['m] C[from Japan] P[.]"},
-    {"PastAndPlace",       "They / were / at home / yesterday / .",     "S[They] V[were] M[at home] M[yesterday] P[.]"},
-    {"Because",            "I / am / tired / because / it / is / late / .", "S[I] V[am] C[tired] CJ[because] S[it] V[is] C[late] P[.]"},
-    {"ObjectOfAVerb",      "I / play / tennis / .",                     "S[I] V[play] O[tennis] P[.]"},
-    {"TwoSubjects",        "Tom / Beth / is / kind / .",                "S[Tom] ?[Beth] V[is] C[kind] P[.]"},
-    {"TwoComplements",     "He / is / a doctor / a teacher / .",        "S[He] V[is] C[a doctor] ?[a teacher] P[.]"},
-    {"TimeWord",           "It / is / hot / today / .",                 "S[It] V[is] C[hot] M[today] P[.]"},
-    {"FullWidthMarks",     "Are you a student？／／Yes、I am。",          "V[Are] S[you] C[a student] P[?] // M[Yes] P[,] S[I] V[am] P[.]"},
-    {"SubjectsJoined",     "Tom / and / Beth / are / kind / .",         "?[Tom] CJ[and] S[Beth] V[are] C[kind] P[.]"},
-    {"NoVerb",             "Tom / !",                                   "?[Tom] P[!]"},
-    {"EmptyRowsDropped",   "// I / am / here / . //",                   "S[I] V[am] M[here] P[.]"},
-    {"Nothing",            " / // ",                                    ""},
-};
-// clang-format on
-
-INSTANTIATE_TEST_SUITE_P(Table, SentenceLine, testing::ValuesIn(kLines),
-    [](const testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 // A role she picks for a box the rule could not tell gives that box its role's hint; a pick for a
 // box the rule could tell changes nothing.
@@ -208,6 +147,42 @@ TEST(SentenceLineChoices, OrderComesFromTheSentence)
              "We / are / students / .", "She / is / a nurse / ."})
         orders.insert(proposeBoxes(line).back().choices);
     EXPECT_GT(orders.size(), 1u);
+}
+
+// The rule is deterministic, and what it proposes changes only with its version: the digest of
+// everything proposed for these lines is the one recorded for the version. A change to the rule
+// that changes it comes with the next proposalRuleVersion and its digest here.
+TEST(ProposalRule, ProposesWhatItsVersionRecords)
+{
+    struct Recorded {
+        int version;
+        std::uint32_t digest;
+    };
+    constexpr Recorded kRecorded[] = {{1, 0x0d6e72eau}};
+    const char* lines[] = {"I am very tired.", "We are in the park.", "She is at home.", "He is tall but she is short.",
+        "They aren't students.", "This is Yumi.", "These are my books.", "Is he a teacher? // Yes, he is.",
+        "Are you from Japan?", "The cats are under the table.", "It is not cold today.", "I'm from Osaka.",
+        "\"Are you a student?\" \"Yes, I am.\"", "Tom / and / Beth / are / kind / .", "I / play / tennis / ."};
+    std::uint32_t digest = 2166136261u;
+    const auto add = [&](std::string_view text) {
+        for (const char c : text)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 16777619u;
+        digest = (digest ^ 0x1Fu) * 16777619u;
+    };
+    for (const char* line : lines)
+        for (const ProposedBox& box : proposeBoxes(line)) {
+            add(box.role ? roleCaption(*box.role) : "?");
+            add(box.answer);
+            for (const std::string& choice : box.choices)
+                add(choice);
+            add(box.hint);
+            add(std::to_string(box.row));
+        }
+    const auto recorded = std::find_if(std::begin(kRecorded), std::end(kRecorded),
+        [](const Recorded& r) { return r.version == proposalRuleVersion; });
+    ASSERT_NE(recorded, std::end(kRecorded)) << "no digest recorded for version " << proposalRuleVersion;
+    EXPECT_EQ(digest, recorded->digest) << std::hex << "0x" << digest << ": the rule proposes otherwise than version "
+                                        << std::dec << proposalRuleVersion << " did";
 }
 
 } // namespace

@@ -385,7 +385,9 @@ const sentenceExercises = [
     { name: 'a question and its reply on two rows', prompt: '２．彼は家にいますか。　～いいえ。学校にいます。',
         line: 'Is / he / home / ? // No / . / He / is / at school / .',
         boxes: 'V Is 1|S he 1|M home 1|P ? 1|M No 2|P . 2|S He 2|V is 2|M at school 2|P . 2', leave: 'Tab' },
-    { name: 'a box the rule cannot tell, its role picked', prompt: '３．トムとベスは親切です。', line: 'Tom / and / Beth / are / kind / .',
+    { name: 'a line typed in full-width, made plain', prompt: '３．私は学生です。', line: 'Ｉ　ａｍ　ａ　ｓｔｕｄｅｎｔ．',
+        boxes: 'S I 1|V am 1|C a student 1|P . 1', plain: 'I am a student.', leave: 'Tab' },
+    { name: 'a box the rule cannot tell, its role picked', prompt: '４．トムとベスは親切です。', line: 'Tom / and / Beth / are / kind / .',
         boxes: '- Tom 1|CJ and 1|S Beth 1|V are 1|C kind 1|P . 1', pick: { box: 0, key: 's', role: 'S' } },
 ];
 
@@ -413,7 +415,7 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
     await page.keyboard.press('Tab');
     await typeInto(page, 'f-title', '１．be動詞の文');
     const keys = [];
-    for (const [e, { name, prompt, line, boxes, pick, leave = 'Enter' }] of sentenceExercises.entries()) {
+    for (const [e, { name, prompt, line, boxes, pick, plain, leave = 'Enter' }] of sentenceExercises.entries()) {
         counted.keys = 0;
         if (e > 0) {
             await tabToCounted(`f-e${e - 1}-exercise-add`);
@@ -428,6 +430,10 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
         const count = boxes.split('|').length;
         await page.waitForFunction((at, n) => document.querySelectorAll(`#f-e${at} fieldset.box`).length === n, {}, e, count);
         assert.equal(await proposedBoxes(page, e, boxes), boxes, name);
+        if (plain) {
+            assert.equal(await page.$eval(`#f-e${e}-sentence`, (f) => f.value), plain);
+            assert.equal(await page.$eval(`#f-e${e}-sentence-plain`, (p) => p.textContent), '全角の英字・記号を半角に直しました。');
+        }
         if (leave === 'Tab') assert.equal(await page.evaluate(() => document.activeElement.id), `f-e${e}-exercise-add`);
         if (pick) {
             const role = `f-e${e}-b${pick.box}-role`;
@@ -1104,7 +1110,8 @@ const slips = [
     { what: 'a phrase twice among the choices', field: 'f-e0-b1-choices', type: 'am\nis\nam', holds: 'am\nis\nam', note: '選択肢「am」が二度あります' },
     { what: 'blank lines among the choices', field: 'f-e0-b1-choices', type: '\nam\n\n  \nis\n', holds: 'am\nis', note: null },
     { what: 'spaces at either end of a phrase', field: 'f-e0-b1-answer', type: ' am ', holds: 'am', note: null },
-    { what: 'full-width letters', field: 'f-e0-b2-answer', type: 'ｎｏｔ　ａ', holds: 'ｎｏｔ　ａ', note: '全角の英字', mended: 'not a' },
+    { what: 'full-width letters', field: 'f-e0-b2-answer', type: 'ｎｏｔ　ａ', holds: 'not a', note: null, plain: '全角の英字・記号を半角に直しました。' },
+    { what: 'curly quotes among the choices', field: 'f-e0-b0-choices', type: 'isn’t\n“is”', holds: 'isn\'t\n"is"', note: null, plain: '“ ” ‘ ’ の引用符を半角の " \' に直しました。' },
     { what: 'a choice too long for the window', field: 'f-e0-b3-choices', type: `${'W'.repeat(50)}\n.`, holds: `${'W'.repeat(50)}\n.`, note: 'ウィンドウの幅の約 ' },
 ];
 
@@ -1119,22 +1126,23 @@ test('half of a surrogate pair typed alone is written as the replacement charact
     await page.close();
 });
 
-test('the small slips: a note at the field, blank lines and spaces at the ends gone, full-width mended in one tap', async () => {
+test('the small slips: a note at the field, blank lines and spaces at the ends gone, full-width and curly quotes made plain', async () => {
     const page = await site.newPage();
     await openEditor(page);
-    for (const { what, field, type, holds, note, mended } of slips) {
+    for (const { what, field, type, holds, note, plain } of slips) {
         await page.focus(`#${field}`);
         await page.$eval(`#${field}`, (e) => e.select());
         await page.keyboard.type(type);
         await leave(page);
+        // Made plain by the reader as she leaves, and said so at the field.
+        if (plain) {
+            await page.waitForFunction((id) => document.getElementById(`${id}-plain`), {}, field);
+            assert.equal(await page.$eval(`#${field}-plain`, (e) => e.textContent), plain, what);
+            assert.match(await page.$eval(`#${field}`, (e) => e.getAttribute('aria-describedby')), new RegExp(`${field}-plain`));
+        }
         await page.waitForFunction((id, words) => (document.getElementById(`${id}-note`)?.textContent.includes(words) ?? false) === Boolean(words)
             || (!words && !document.getElementById(`${id}-note`)?.textContent.match(/二度|全角|ウィンドウ/)), {}, field, note);
         assert.equal(await page.$eval(`#${field}`, (e) => e.value), holds, what);
-        if (mended) {
-            await page.click(`#${field}-half-width`);
-            assert.equal(await page.$eval(`#${field}`, (e) => e.value), mended, what);
-            await page.waitForFunction((id) => !document.getElementById(`${id}-half-width`), {}, field);
-        }
     }
     const text = await shown(page);
     assert.match(text, /answer = "am"\nchoices = \["am", "is"\]/);

@@ -9,6 +9,7 @@ import { ask, channel, draftAction, keepNow, keptCopy, openDraft, saveSoon, show
 import { check } from "./editor_faults.js";
 import { openFile, play, saveFile, saveScorm } from "./editor_files.js";
 import { fieldId, isTextField, newForm, outlineEntry, renderRest } from "./editor_form.js";
+import { ENGLISH_KEYS, plainEnglish } from "./editor_english.js";
 import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, restructure, trimmed, undo } from "./editor_history.js";
 import { fitPreview, showPreview } from "./editor_preview.js";
 import { makeLink } from "./editor_share.js";
@@ -51,20 +52,23 @@ function wire() {
     now("check", check);
   });
   formElement.addEventListener("submit", (event) => event.preventDefault());
-  // A sentence line left or entered makes its exercise's boxes; a role picked where it could not
-  // tell gets its hint.
+  // An English field left is made plain; a sentence line left or entered makes its exercise's
+  // boxes; a role picked where it could not tell gets its hint.
   formElement.addEventListener("change", async ({ target }) => {
-    if (target.dataset.key !== "sentence" && target.dataset.key !== "role") return;
+    if (!ENGLISH_KEYS.has(target.dataset.key) && target.dataset.key !== "role") return;
     const reader = await soundReader();
+    // Full-width English and curly quotes made plain first: the line's boxes are made from it so.
+    if (ENGLISH_KEYS.has(target.dataset.key) && plainEnglish(target, reader)) edited(target);
     if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => state.draft.form, reader, ask, restructure, fieldId });
-    else rolePicked(target, { form: () => state.draft.form, reader, fieldId, changed });
+    else if (target.dataset.key === "role") rolePicked(target, { form: () => state.draft.form, reader, fieldId, changed });
   });
   formElement.addEventListener("click", (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;
     const { action, e, b } = target.dataset;
     if (action === "half-width") {
-      halfWidth(document.getElementById(target.dataset.field));
+      const field = document.getElementById(target.dataset.field);
+      soundReader().then((reader) => field && halfWidth(field, reader.normaliseEnglish(field.value).text));
       return;
     }
     restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)), target.id);

@@ -1,6 +1,7 @@
 // The messages: the reader's verdict on the form at its fields, the error summary and the count.
 
 import { KEYS, button, element, fieldId, labelOf, renderRest, showOutline } from "./editor_form.js";
+import { describedWithPlain } from "./editor_english.js";
 import { halfWidth, showText } from "./editor_history.js";
 import { showPreview } from "./editor_preview.js";
 import { formElement, later, left, state, timers, worker } from "./editor_state.js";
@@ -74,7 +75,9 @@ function unsay(target) {
   document.getElementById(`${target.id}-error`)?.remove();
   document.getElementById(`${target.id}-note`)?.remove();
   target.removeAttribute("aria-invalid");
-  target.removeAttribute("aria-describedby");
+  const plain = describedWithPlain(target, []);
+  if (plain.length) target.setAttribute("aria-describedby", plain.join(" "));
+  else target.removeAttribute("aria-describedby");
   target.closest(".field")?.classList.remove("field-error");
   target.classList.remove("block-error");
   delete target.dataset.said;
@@ -140,7 +143,7 @@ function showMessages() {
       described.push(note.id);
       target.after(note);
     }
-    if (!block) target.setAttribute("aria-describedby", described.join(" "));
+    if (!block) target.setAttribute("aria-describedby", describedWithPlain(target, described).join(" "));
   }
 
   const summary = document.getElementById("error-summary");

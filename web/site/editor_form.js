@@ -1,5 +1,6 @@
 // The form's view: its fields built from the draft's form, and what she types taken back into it.
 
+import { sayPlainAgain } from "./editor_english.js";
 import { showChecked } from "./editor_faults.js";
 import { editedExercise, onStartScreen } from "./editor_preview.js";
 import { formElement, later, state, timers } from "./editor_state.js";
@@ -177,6 +178,7 @@ export function render() {
   if (rest) later("render", 0, () => addExercises());
   showOutline();
   showChecked();
+  sayPlainAgain();
 }
 
 // The next few exercises of a long chapter, from the form as it stands; with the last, the
@@ -191,6 +193,7 @@ function addExercises(all = false) {
   if (upTo < exercises.length) return later("render", 0, () => addExercises());
   rest = null;
   showChecked();
+  sayPlainAgain();
 }
 
 // The whole form at once, for what needs a field that may not be added yet.

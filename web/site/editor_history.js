@@ -161,11 +161,10 @@ export function messageOf(action, e, b) {
   return null;
 }
 
-// Full-width letters, digits and spaces (the input method left in 全角) made half-width: one step.
-export function halfWidth(field) {
-  if (!field) return;
+// A field's text made half-width as the reader's module makes English plain: one step.
+export function halfWidth(field, text) {
   state.caretBefore = caretOf(field);
-  field.value = field.value.replace(/[\uFF01-\uFF5E]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0)).replace(/\u3000/g, " ");
+  field.value = text;
   edited(field);
   state.run = null;
   now("check", check);

@@ -73,6 +73,9 @@ async function load() {
     // The boxes a sentence line proposes ("I / am / a student / ."), as boxes of the form; `roles`
     // by box are those she picked where the rule could not tell ("" elsewhere).
     proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(wellFormed(line), wellFormed(roles))),
+    // An English field's text with full-width letters and signs and curly quotes made plain:
+    // {text, note}, the note saying so in Japanese ("" when nothing was changed).
+    normaliseEnglish: guarded((text) => reader.normaliseEnglish(wellFormed(text))),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
     // faults, one a line, and how many more it has.
