@@ -83,4 +83,26 @@ std::string_view ExerciseState::messageLineText(std::size_t row) const
     return m_messageLines.at(row);
 }
 
+std::string_view ExerciseState::modelAnswerPhrase(const Box& box) const
+{
+    const std::size_t rowIndex = m_exercise->rowOf(box);
+    const SentenceRow& row = m_exercise->rows[rowIndex];
+    const std::string_view answer = row.modelAnswer;
+    if (answer.empty() || m_messageLines[rowIndex] != answer)
+        return {};
+    // The answer is the row's expected phrases in order, each after a run of spaces, so each is
+    // the first match after the one before it: a short phrase ("a", "is") can stand inside an
+    // earlier one too ("a student", "This").
+    std::size_t from = 0;
+    for (const Box& each : row.boxes) {
+        const std::size_t at = answer.find(each.expected, from);
+        if (at == std::string_view::npos)
+            return {};
+        if (&each == &box)
+            return answer.substr(at, each.expected.size());
+        from = at + each.expected.size();
+    }
+    return {};
+}
+
 } // namespace drill

@@ -54,6 +54,10 @@ public:
     void showHint(const Box& box);
     void showModelAnswer();
     std::string_view messageLineText(std::size_t row) const;
+    // The box's phrase as it stands in the model answer, while the message line of the box's row
+    // shows the model answer; the empty string otherwise. For a layout with no room for the
+    // row's padded line, which shows each phrase with its box instead.
+    std::string_view modelAnswerPhrase(const Box& box) const;
 
 private:
     CheckResult judge(const Box& box) const;

@@ -445,6 +445,7 @@ public:
     {
         return std::string(m_state.messageLineText(static_cast<std::size_t>(row)));
     }
+    std::string modelAnswerPhrase(int box) const { return std::string(m_state.modelAnswerPhrase(boxAt(box))); }
 
 private:
     const drill::Box& boxAt(int index) const { return m_exercise->boxAt(static_cast<std::size_t>(index)); }
@@ -547,5 +548,6 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("check", &Session::checkNow)
         .function("showHint", &Session::showHint)
         .function("showModelAnswer", &Session::showModelAnswer)
-        .function("messageLineText", &Session::messageLineText);
+        .function("messageLineText", &Session::messageLineText)
+        .function("modelAnswerPhrase", &Session::modelAnswerPhrase);
 }

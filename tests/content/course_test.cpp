@@ -125,6 +125,21 @@ TEST_P(EveryExercise, ModelAnswerIsSpacesAndTheExpectedPhrasesInOrder)
     }
 }
 
+// With the answer shown, each box's phrase of it is its expected phrase, taken from the answer's text.
+TEST_P(EveryExercise, ModelAnswerGivesEachBoxItsExpectedPhrase)
+{
+    ExerciseState state(*GetParam());
+    state.showModelAnswer();
+    for (const SentenceRow& row : GetParam()->rows)
+        for (const Box& box : row.boxes) {
+            const std::string_view phrase = state.modelAnswerPhrase(box);
+            EXPECT_EQ(phrase, box.expected) << box.buttonName;
+            EXPECT_TRUE(phrase.data() >= row.modelAnswer.data()
+                && phrase.data() + phrase.size() <= row.modelAnswer.data() + row.modelAnswer.size())
+                << box.buttonName;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Course, EveryExercise, testing::ValuesIn(course().begin(), course().end()), exerciseName);
 

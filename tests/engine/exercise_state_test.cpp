@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -159,14 +160,35 @@ TEST(ExerciseState, ModelAnswerFillsEveryRowAndAHintAfterItReplacesOnlyItsRow)
     ExerciseState state(kExercise);
     state.showHint(replyS);
     state.showModelAnswer();
-    EXPECT_EQ(state.messageLineText(0), "  Is not   he");
+    EXPECT_EQ(state.messageLineText(0), "  is not   he");
     EXPECT_EQ(state.messageLineText(1), "  He　　.");
     state.showModelAnswer();
     EXPECT_EQ(state.messageLineText(1), "  He　　.");
 
     state.showHint(replyP);
-    EXPECT_EQ(state.messageLineText(0), "  Is not   he");
+    EXPECT_EQ(state.messageLineText(0), "  is not   he");
     EXPECT_EQ(state.messageLineText(1), "文末です。");
+}
+
+// Each box's phrase is the model answer's own text, only while its row's line shows the answer.
+TEST(ExerciseState, ModelAnswerPhrasesFollowTheirRowsLine)
+{
+    ExerciseState state(kExercise);
+    const auto phrases = [&state] {
+        std::string all;
+        for (std::size_t i = 0; i < kExercise.boxCount(); ++i)
+            all += std::string(state.modelAnswerPhrase(kExercise.boxAt(i))) + '|';
+        return all;
+    };
+    EXPECT_EQ(phrases(), "||||");
+    state.showHint(questionS);
+    EXPECT_EQ(phrases(), "||||");
+    state.showModelAnswer();
+    EXPECT_EQ(phrases(), "is not|he|He|.|");
+    const std::string_view answer = fixture::kRows[0].modelAnswer;
+    EXPECT_EQ(state.modelAnswerPhrase(questionS).data(), answer.data() + answer.find("he"));
+    state.showHint(replyP);
+    EXPECT_EQ(phrases(), "is not|he|||");
 }
 
 TEST(ExerciseState, ModelAnswerDoesNotChangeWhatTheCheckJudges)

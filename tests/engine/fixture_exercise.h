@@ -22,7 +22,7 @@ inline constexpr Box kReply[] = {
     {BoxRole::P, "cmdP2", "cboP2", kMarks, "cmdHC1", "ヒントＰ", ".", "文末です。", {}, {}, {}},
 };
 inline constexpr SentenceRow kRows[] = {
-    {kQuestion, {"lblMessage1", {}}, "  Is not   he"},
+    {kQuestion, {"lblMessage1", {}}, "  is not   he"},
     {kReply, {"lblMessage2", {}}, "  He　　."},
 };
 inline constexpr Exercise kExercise = {

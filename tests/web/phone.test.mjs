@@ -101,13 +101,14 @@ function plan(drill) {
     const exercises = [];
     for (let n = 1; n <= count; ++n) {
         const state = new drill.ExerciseState(drill.chapter, n);
-        exercises.push(drill.chapter.exercise(n).rows.flatMap((row) => row.boxes).map((box) => {
+        exercises.push(drill.chapter.exercise(n).rows.flatMap((row, r) => row.boxes.map((box) => ({ ...box, row: r }))).map((box) => {
             const right = box.candidates.findIndex((_, at) => {
                 state.choose(box.index, at);
                 return state.check(box.index).verdict === 'Correct';
             });
             state.choose(box.index, right);
-            return { list: box.listName, button: box.buttonName, right, said: state.check(box.index).text };
+            return { list: box.listName, button: box.buttonName, hint: box.hintName, row: box.row, right,
+                rightText: box.candidates[right], said: state.check(box.index).text };
         }));
         state.delete();
     }
@@ -183,6 +184,51 @@ describe('the drill on a phone and under a finger', () => {
                 return doc.getElementById('message').open === o;
             }, {}, inFrame, open);
 
+            // With the model answer shown in the rows of `shown`: on a phone each box's right
+            // phrase drawn on the screen under it, above the next box, in the row's colour, the
+            // row's padded line not drawn; each row's phrases its line's words. The design draws
+            // only the line.
+            const answerDrawn = async (form, boxes, shown) => {
+                const drawn = await inDrill((doc, f, names) => {
+                    const win = doc.defaultView;
+                    const rect = (e) => {
+                        const r = e.getBoundingClientRect();
+                        return e.getClientRects().length ? { top: r.top, bottom: r.bottom, left: r.left, right: r.right } : null;
+                    };
+                    const form = doc.querySelector(f);
+                    return {
+                        width: win.innerWidth,
+                        boxes: names.map((name) => {
+                            const phrase = form.querySelector(`#${name}-answer`);
+                            return { list: rect(form.querySelector(`#${name}`)), phrase: rect(phrase), text: phrase.textContent,
+                                lang: phrase.lang, size: parseFloat(win.getComputedStyle(phrase).fontSize) };
+                        }),
+                        lines: [...form.querySelectorAll('.message-line')].map((line) => ({ drawn: rect(line) !== null, text: line.textContent })),
+                        nav: rect(form.querySelector('#cmdGo')),
+                    };
+                }, form, boxes.map((box) => box.list));
+                drawn.lines.forEach((line, row) => {
+                    const byBox = layout === 'phone' && shown[row];
+                    assert.equal(line.drawn, !byBox, `row ${row + 1}'s line drawn`);
+                    const words = drawn.boxes.filter((_, b) => boxes[b].row === row).map((box) => box.text).join(' ');
+                    if (byBox) assert.equal(words, line.text.replace(/[ \u3000]+/g, ' ').trim(), `row ${row + 1}: the model answer's words`);
+                });
+                boxes.forEach((box, b) => {
+                    const { list, phrase, text, lang, size } = drawn.boxes[b];
+                    if (layout !== 'phone' || !shown[box.row]) {
+                        assert.equal(phrase, null, `${box.list}'s phrase not drawn`);
+                        return;
+                    }
+                    assert.equal(text, box.rightText, `${box.list}'s phrase`);
+                    assert.equal(lang, 'en');
+                    assert.ok(size >= 16, `${box.list}'s phrase in ${size} px`);
+                    const below = drawn.boxes[b + 1]?.list ?? drawn.nav;
+                    assert.ok(phrase.top >= list.bottom - 0.5 && phrase.bottom <= below.top + 0.5,
+                        `${box.list}'s phrase at ${phrase.top}–${phrase.bottom}, between its list ${list.top}–${list.bottom} and the next control at ${below.top}`);
+                    assert.ok(phrase.left >= -0.5 && phrase.right <= drawn.width + 0.5, `${box.list}'s phrase inside the screen`);
+                });
+            };
+
             const { exercises, designTaps } = await askEngine(page, plan);
             // Under a finger the OK of a right check opens the next list's picker, where the
             // browser can open one.
@@ -222,6 +268,13 @@ describe('the drill on a phone and under a finger', () => {
                     // The model answer, under her own sentence: a tap beside the play.
                     await tap(`${form} #cmdGo`, { counted: false });
                     await check('a model answer');
+                    await answerDrawn(form, boxes, [true, true]);
+                    // A hint takes its row's line back, and its row's phrases go.
+                    const reply = boxes.find((box) => box.row === 1);
+                    await tap(`${form} #${reply.hint}`, { counted: false });
+                    await answerDrawn(form, boxes, [true, false]);
+                    await tap(`${form} #cmdGo`, { counted: false });
+                    await answerDrawn(form, boxes, [true, true]);
                 }
                 await check(`exercise ${index + 1}, every box right`);
                 await tap(`${form} #cmdNext`);

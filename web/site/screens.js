@@ -46,17 +46,28 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
   // What the message lines show, said in one piece, row by row, each text in its language.
   const announcer = screen.addAnnouncer();
   const lines = [];
+  // On a phone, where a row's padded line would wrap, each box shows its own phrase of the model
+  // answer under it instead of the line: by row, each box's element with its index.
+  const phrases = [];
   const refresh = () => {
     const changed = [];
     lines.forEach((line, row) => {
       const text = state.messageLineText(row);
       if (text !== line.textContent && text !== "") changed.push(text);
       screen.setLabelText(line, text, drill.textLanguage(text));
+      let byBox = false;
+      for (const { index, element } of phrases[row]) {
+        const phrase = state.modelAnswerPhrase(index);
+        screen.setPhoneText(element, phrase, drill.textLanguage(phrase));
+        byBox ||= phrase !== "";
+      }
+      line.classList.toggle("by-box", byBox);
     });
     screen.announce(announcer, changed.map((text) => ({ text, language: drill.textLanguage(text) })));
   };
   const lists = [];
   for (const row of exercise.rows) {
+    const rowPhrases = [];
     for (const box of row.boxes) {
       const list = screen.addList({ name: box.listName, ...box.list }, box.candidates, (position) =>
         state.choose(box.index, position),
@@ -77,7 +88,9 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
       for (const option of list.options) option.lang = drill.textLanguage(option.value);
       describe(role, box.spokenButton.name, box.spokenButton.description);
       describe(hint, box.spokenHint.name, box.spokenHint.description);
+      rowPhrases.push({ index: box.index, element: screen.addPhoneText({ ...row.messageLine, name: `${box.listName}-answer` }) });
     }
+    phrases.push(rowPhrases);
     const line = screen.addLabel({ ...row.messageLine, text: "" });
     line.classList.add("message-line");
     describe(line, null, row.messageLine.description);

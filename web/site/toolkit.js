@@ -182,6 +182,24 @@ export class ScreenWindow {
     label.style.height = empty ? `${px(240)}px` : label.classList.contains("fixed") ? label.style.height : "";
   }
 
+  // A text that only the phone's layout draws, on a line of its own after the controls before it;
+  // hidden while it has none. The design draws it nowhere, so no reader meets it there either.
+  addPhoneText({ name, background }) {
+    const text = document.createElement("div");
+    text.className = "phone-text";
+    text.id = name;
+    text.hidden = true;
+    text.style.background = cssColor(background);
+    this.client.append(text);
+    return text;
+  }
+
+  setPhoneText(element, text, language) {
+    element.textContent = text;
+    element.lang = language;
+    element.hidden = text === "";
+  }
+
   // A live region of its own, out of sight: what announce() puts there a reader says at once.
   addAnnouncer() {
     const announcer = document.createElement("div");
