@@ -445,6 +445,9 @@ public:
     {
         return std::string(m_state.messageLineText(static_cast<std::size_t>(row)));
     }
+    // What the page's English voice reads: the model answer, and her sentence so far.
+    std::string spokenModelAnswer() const { return drill::spokenModelAnswer(*m_exercise); }
+    std::string spokenSentence() const { return m_state.spokenSentence(); }
 
 private:
     const drill::Box& boxAt(int index) const { return m_exercise->boxAt(static_cast<std::size_t>(index)); }
@@ -547,5 +550,7 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("check", &Session::checkNow)
         .function("showHint", &Session::showHint)
         .function("showModelAnswer", &Session::showModelAnswer)
-        .function("messageLineText", &Session::messageLineText);
+        .function("messageLineText", &Session::messageLineText)
+        .function("spokenModelAnswer", &Session::spokenModelAnswer)
+        .function("spokenSentence", &Session::spokenSentence);
 }
