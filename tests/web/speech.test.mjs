@@ -102,7 +102,7 @@ test('both controls are heard in an English voice, and 正解 reads the answer w
     await press(page, '#speech-auto');
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.ready);
-    assert.equal(await page.$eval('#speech-auto', (box) => box.checked), true);
+    assert.equal(await page.$eval('#speech-auto', (toggle) => toggle.getAttribute('aria-pressed')), 'true');
     await press(page, '#Command1');
     await page.waitForFunction(() => document.getElementById('Form2'));
     await writeFile(log, '');

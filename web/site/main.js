@@ -240,17 +240,19 @@ function wireSpeech() {
   const ownButton = document.getElementById("hear-own");
   const status = document.getElementById("speech-status");
   const settings = {};
+  const on = (name) => settings[name].getAttribute("aria-pressed") === "true";
   for (const [name, key] of Object.entries(SPEECH_KEYS)) {
-    const box = document.getElementById(`speech-${name}`);
-    settings[name] = box;
+    const toggle = document.getElementById(`speech-${name}`);
+    settings[name] = toggle;
     try {
-      box.checked = localStorage.getItem(key) === "true";
+      toggle.setAttribute("aria-pressed", String(localStorage.getItem(key) === "true"));
     } catch {
       // storage refused: the setting lasts as long as the page
     }
-    box.addEventListener("change", () => {
+    toggle.addEventListener("click", () => {
+      toggle.setAttribute("aria-pressed", String(!on(name)));
       try {
-        localStorage.setItem(key, String(box.checked));
+        localStorage.setItem(key, String(on(name)));
       } catch {
         // as above
       }
@@ -266,7 +268,7 @@ function wireSpeech() {
       return;
     }
     current = control;
-    const said = await voice.say(text, { slow: settings.slow.checked });
+    const said = await voice.say(text, { slow: on("slow") });
     status.textContent = said ? "" : NO_ENGLISH_VOICE;
   };
   answerButton.addEventListener("click", () => {
@@ -279,7 +281,7 @@ function wireSpeech() {
   });
   document.addEventListener("drill-answer-shown", () => {
     const spoken = host?.frontSpoken();
-    if (settings.auto.checked && spoken) {
+    if (on("auto") && spoken) {
       current = null;
       hear(answerButton, spoken.answer());
     }
