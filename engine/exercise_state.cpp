@@ -12,6 +12,37 @@ constexpr std::string_view kCorrectText = "正解です";
 constexpr std::string_view kWrongText = "ちがいます";
 constexpr std::string_view kNothingChosenText = "語句を選択してください";
 
+constexpr std::string_view kIdeographicSpace = "\u3000";
+
+bool isPunctuation(std::string_view word)
+{
+    return !word.empty() && word.find_first_not_of(".,?!") == std::string_view::npos;
+}
+
+// Appends the words of `text` to `spoken`, one space between words, none before a punctuation mark.
+void appendWords(std::string& spoken, std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        if (text.substr(at, kIdeographicSpace.size()) == kIdeographicSpace) {
+            at += kIdeographicSpace.size();
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text.substr(end, kIdeographicSpace.size()) != kIdeographicSpace)
+            ++end;
+        const std::string_view word = text.substr(at, end - at);
+        if (!spoken.empty() && !isPunctuation(word))
+            spoken += ' ';
+        spoken += word;
+        at = end;
+    }
+}
+
 } // namespace
 
 ExerciseState::ExerciseState(const Exercise& exercise)
@@ -103,6 +134,22 @@ std::string_view ExerciseState::modelAnswerPhrase(const Box& box) const
         from = at + each.expected.size();
     }
     return {};
+}
+
+std::string ExerciseState::spokenSentence() const
+{
+    std::string spoken;
+    for (std::size_t index = 0; index < m_choices.size(); ++index)
+        appendWords(spoken, chosenText(m_exercise->boxAt(index)));
+    return spoken;
+}
+
+std::string spokenModelAnswer(const Exercise& exercise)
+{
+    std::string spoken;
+    for (const SentenceRow& row : exercise.rows)
+        appendWords(spoken, row.modelAnswer);
+    return spoken;
 }
 
 } // namespace drill

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     // row's padded line, which shows each phrase with its box instead.
     std::string_view modelAnswerPhrase(const Box& box) const;
 
+    // What an English voice reads: the sentence she has built so far, the chosen phrases box by
+    // box in reading order, a box without a choice left out; empty while nothing is chosen.
+    std::string spokenSentence() const;
+
 private:
     CheckResult judge(const Box& box) const;
 
@@ -67,5 +72,10 @@ private:
     std::vector<std::optional<std::size_t>> m_choices; // by Exercise::indexOf
     std::vector<std::string_view> m_messageLines; // by row
 };
+
+// The model answer of every row as one text for an English voice: the designed runs of spaces
+// (ASCII and ideographic) that push each phrase under its box become one space, and a
+// punctuation mark follows its word.
+std::string spokenModelAnswer(const Exercise& exercise);
 
 } // namespace drill

@@ -4,6 +4,10 @@
 BUILD_PACKAGES=(cmake g++ ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic libtomlplusplus-dev)
 # zlib: the desktop inflates a chapter carried by a link.
 BUILD_PACKAGES+=(zlib1g-dev)
+# Qt TextToSpeech: the desktop reads the English sentences aloud through speech-dispatcher, whose
+# espeak-ng voices speak English on any system; the flite plugin where there is no dispatcher.
+# qt6-declarative-dev: Debian's CMake package of Qt TextToSpeech asks for its QmlIntegration.
+BUILD_PACKAGES+=(qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin qt6-speech-flite-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng)
 # What the tests need besides: GoogleTest, an X server for the smoke run of the real program and the
 # validators of the desktop entry and the AppStream metainfo.
 TEST_PACKAGES=(libgtest-dev xvfb xauth desktop-file-utils appstream)

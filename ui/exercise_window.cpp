@@ -3,6 +3,7 @@
 #include "engine/accessible_text.h"
 #include "message_box.h"
 
+#include <QAction>
 #include <QDateTime>
 
 namespace ui {
@@ -16,12 +17,65 @@ ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise)
     build();
 }
 
-ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record)
+ExerciseWindow::ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record, Voice* voice)
     : ScreenWindow(drill::exerciseScreen(exercise.number, drill::kMaxExerciseCount), exercise.caption,
         exercise.clientWidth, exercise.clientHeight, exercise.background)
     , m_state(exercise, record)
+    , m_voice(voice)
 {
     build();
+    if (m_voice)
+        addSpeech();
+}
+
+ExerciseWindow::~ExerciseWindow()
+{
+    stopSpeech();
+}
+
+// The designed window has no menu bar, and one would make it taller: the speech controls are
+// the window's context menu (the right button, the menu key) and its keys F7 and F8.
+void ExerciseWindow::addSpeech()
+{
+    const auto addItem = [this](const QString& name, const QString& caption, QKeySequence key) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        addAction(action);
+        return action;
+    };
+    connect(addItem(QStringLiteral("mnuHearAnswer"), QStringLiteral("英文を聞く"), Qt::Key_F7),
+        &QAction::triggered, this, [this] { hear(ModelAnswer); });
+    connect(addItem(QStringLiteral("mnuHearOwn"), QStringLiteral("自分の文を聞く"), Qt::Key_F8),
+        &QAction::triggered, this, [this] { hear(OwnSentence); });
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    QAction* readsAnswer = addItem(QStringLiteral("mnuReadAnswer"), QStringLiteral("正解を出したら英文を読む"), {});
+    readsAnswer->setCheckable(true);
+    readsAnswer->setChecked(m_voice->readsAnswerWhenShown());
+    connect(readsAnswer, &QAction::toggled, m_voice, &Voice::setReadsAnswerWhenShown);
+    QAction* slow = addItem(QStringLiteral("mnuSlowSpeech"), QStringLiteral("ゆっくり読む"), {});
+    slow->setCheckable(true);
+    slow->setChecked(m_voice->isSlow());
+    connect(slow, &QAction::toggled, m_voice, &Voice::setSlow);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Leaving the exercise, whatever way, ends what it was saying.
+    connect(this, &ScreenWindow::closed, this, &ExerciseWindow::stopSpeech);
+}
+
+void ExerciseWindow::hear(SpokenText which)
+{
+    const QString english = text(which == ModelAnswer ? drill::spokenModelAnswer(m_state.exercise())
+                                                      : m_state.spokenSentence());
+    if (m_voice->sayOrStop(english, this, which) == Voice::Outcome::NoEnglishVoice)
+        showMessage(this, noEnglishVoiceText(), QStringLiteral("英文を聞く"), drill::MessageIcon::Information);
+}
+
+void ExerciseWindow::stopSpeech()
+{
+    if (m_voice)
+        m_voice->stopFor(this);
 }
 
 void ExerciseWindow::build()
@@ -86,11 +140,13 @@ void ExerciseWindow::check(const drill::Box& box)
 {
     // The time on the clock the program reports its windows with, for the record of the play.
     const drill::CheckFeedback feedback = m_state.check(box, QDateTime::currentMSecsSinceEpoch()).feedback;
+    stopSpeech();
     showMessage(this, text(feedback.text), text(feedback.title), feedback.icon);
 }
 
 void ExerciseWindow::showHint(const drill::Box& box)
 {
+    stopSpeech();
     m_state.showHint(box);
     refreshMessageLines();
 }
@@ -99,6 +155,8 @@ void ExerciseWindow::showModelAnswer()
 {
     m_state.showModelAnswer();
     refreshMessageLines();
+    if (m_voice && m_voice->readsAnswerWhenShown())
+        m_voice->say(text(drill::spokenModelAnswer(m_state.exercise())), this, ModelAnswer);
 }
 
 void ExerciseWindow::refreshMessageLines()

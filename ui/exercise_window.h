@@ -3,6 +3,7 @@
 #include "engine/exercise_state.h"
 #include "engine/play_record.h"
 #include "toolkit.h"
+#include "voice.h"
 
 #include <vector>
 
@@ -15,7 +16,9 @@ class ExerciseWindow : public ScreenWindow {
 public:
     explicit ExerciseWindow(const drill::Exercise& exercise);
     // A window whose state reports what the learner does to the play's record of the exercise.
-    ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record);
+    // With a voice, the window's context menu and keys read the model answer and her sentence.
+    ExerciseWindow(const drill::Exercise& exercise, drill::ExerciseRecord& record, Voice* voice = nullptr);
+    ~ExerciseWindow() override;
 
     const drill::ExerciseState& state() const { return m_state; }
 
@@ -26,8 +29,13 @@ private:
     void showHint(const drill::Box& box);
     void showModelAnswer();
     void refreshMessageLines();
+    void addSpeech();
+    enum SpokenText { ModelAnswer, OwnSentence };
+    void hear(SpokenText which);
+    void stopSpeech();
 
     drill::ExerciseState m_state;
+    Voice* m_voice = nullptr;
     std::vector<MessageLine*> m_messageLines; // by row
 };
 

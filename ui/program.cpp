@@ -19,7 +19,7 @@ Program::Program()
 Program::Program(const drill::Chapter& chapter)
     : m_chapter(chapter)
     , m_record(m_chapter)
-    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen, m_record); },
+    , m_host([this](drill::ScreenId screen) { return createChapterScreen(m_chapter, screen, m_record, &m_voice); },
           chapter.exerciseCount())
 {
     QObject::connect(&m_host, &ScreenHost::screenOpened, [this](drill::ScreenId screen) {

@@ -4,6 +4,7 @@
 #include "engine/chapter.h"
 #include "engine/play_record.h"
 #include "screen_host.h"
+#include "voice.h"
 
 #include <QString>
 
@@ -28,6 +29,7 @@ public:
 private:
     drill::Chapter m_chapter;
     drill::PlayRecord m_record; // outlives the windows that report to it
+    Voice m_voice; // outlives the windows that speak with it
     ScreenHost m_host;
 };
 

@@ -13,10 +13,11 @@ ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId
     return new DesignedWindow(drill::screenDesign(chapter, screen));
 }
 
-ScreenWindow* createChapterScreen(const drill::Chapter& chapter, drill::ScreenId screen, drill::PlayRecord& record)
+ScreenWindow* createChapterScreen(
+    const drill::Chapter& chapter, drill::ScreenId screen, drill::PlayRecord& record, Voice* voice)
 {
     if (const int number = drill::exerciseNumber(screen); number > 0)
-        return new ExerciseWindow(chapter.exercise(number), record.exercise(number));
+        return new ExerciseWindow(chapter.exercise(number), record.exercise(number), voice);
     return new DesignedWindow(drill::screenDesign(chapter, screen));
 }
 

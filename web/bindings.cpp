@@ -446,6 +446,9 @@ public:
         return std::string(m_state.messageLineText(static_cast<std::size_t>(row)));
     }
     std::string modelAnswerPhrase(int box) const { return std::string(m_state.modelAnswerPhrase(boxAt(box))); }
+    // What the page's English voice reads: the model answer, and her sentence so far.
+    std::string spokenModelAnswer() const { return drill::spokenModelAnswer(*m_exercise); }
+    std::string spokenSentence() const { return m_state.spokenSentence(); }
 
 private:
     const drill::Box& boxAt(int index) const { return m_exercise->boxAt(static_cast<std::size_t>(index)); }
@@ -549,5 +552,7 @@ EMSCRIPTEN_BINDINGS(drill)
         .function("showHint", &Session::showHint)
         .function("showModelAnswer", &Session::showModelAnswer)
         .function("messageLineText", &Session::messageLineText)
-        .function("modelAnswerPhrase", &Session::modelAnswerPhrase);
+        .function("modelAnswerPhrase", &Session::modelAnswerPhrase)
+        .function("spokenModelAnswer", &Session::spokenModelAnswer)
+        .function("spokenSentence", &Session::spokenSentence);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,36 @@ TEST(ExerciseState, ModelAnswerDoesNotChangeWhatTheCheckJudges)
     EXPECT_EQ(state.check(questionS).verdict, CheckVerdict::NothingChosen);
     state.choose(questionS, 3);
     EXPECT_EQ(state.check(questionS).verdict, CheckVerdict::Wrong);
+}
+
+TEST(SpokenText, ModelAnswerIsEveryRowWithItsDesignedSpacesFolded)
+{
+    // Runs of ASCII and ideographic spaces, and the space before a full stop, are not read.
+    EXPECT_EQ(spokenModelAnswer(kExercise), "is not he He.");
+    EXPECT_EQ(spokenModelAnswer(fixture::kOtherExercise), "x");
+}
+
+TEST(SpokenText, SentenceIsTheChosenPhrasesBoxByBoxAnEmptyBoxSkipped)
+{
+    const struct {
+        std::vector<std::pair<const Box*, std::size_t>> choices;
+        std::string_view spoken;
+    } table[] = {
+        {{}, ""},
+        {{{&questionS, 1}}, "he"},
+        // Reading order, not the order of choosing: V before S in the first row.
+        {{{&questionS, 1}, {&questionV, 1}}, "is he"},
+        // The empty boxes of the first row are skipped, not spelled.
+        {{{&replyS, 0}, {&replyP, 1}}, "He."},
+        {{{&questionV, 0}, {&replyP, 0}}, "is not?"},
+        {{{&questionV, 2}, {&questionS, 3}, {&replyS, 2}, {&replyP, 3}}, "are She Him!"},
+    };
+    for (const auto& row : table) {
+        ExerciseState state(kExercise);
+        for (const auto& [box, position] : row.choices)
+            state.choose(*box, position);
+        EXPECT_EQ(state.spokenSentence(), row.spoken) << row.spoken;
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ async function accessibleNodes(page) {
         name: node.name?.value ?? '',
         description: node.description?.value ?? '',
         live: node.properties?.find((p) => p.name === 'live')?.value.value,
+        pressed: node.properties?.find((p) => p.name === 'pressed')?.value.value,
     }));
 }
 
@@ -31,7 +32,12 @@ test('the start screen', async () => {
     await openDrill(site, page);
     const nodes = await accessibleNodes(page);
     find(nodes, 'region', '１．ｂｅ動詞を使った文');
-    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.live), ['polite'], 'the strip\'s one status, read out when it speaks');
+    // The strip's statuses, read out when they speak: the course file reader's and the voice's.
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.live), ['polite', 'polite']);
+    // The voice's controls by their words, in a group of their own.
+    find(nodes, 'group', '英語の読み上げ');
+    for (const name of ['英文を聞く', '自分の文を聞く']) find(nodes, 'button', name);
+    for (const name of ['正解を出したら読む', 'ゆっくり']) assert.equal(find(nodes, 'button', name).pressed, 'false');
     assert.equal(find(nodes, 'button', 'Start!!').description, '練習問題を始めます。');
     await page.close();
 });

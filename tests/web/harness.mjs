@@ -70,11 +70,15 @@ function onPath(names, variable, packageName) {
     throw new Error(`No ${names.join(' or ')} on PATH; install Debian's package ${packageName} or set ${variable}.`);
 }
 
-async function launchPuppeteer(keptProfile) {
+// `speech`, the environment that reaches a speech-dispatcher (SPEECHD_ADDRESS), has the browser
+// speak through it: Firefox by its own speech-dispatcher backend, Chromium once told to use one.
+async function launchPuppeteer(keptProfile, speech = null) {
     const puppeteer = await loadPuppeteer();
+    const env = speech ? { ...process.env, ...speech } : undefined;
     if (engine === 'firefox') {
+        const extraPrefsFirefox = speech ? { 'media.webspeech.synth.enabled': true } : {};
         return {
-            browser: await puppeteer.launch({ browser: 'firefox', executablePath: onPath(['firefox-esr', 'firefox'], 'FIREFOX', 'firefox-esr'), headless: true }),
+            browser: await puppeteer.launch({ browser: 'firefox', executablePath: onPath(['firefox-esr', 'firefox'], 'FIREFOX', 'firefox-esr'), headless: true, env, extraPrefsFirefox }),
             profile: null,
         };
     }
@@ -86,9 +90,10 @@ async function launchPuppeteer(keptProfile) {
     ];
     // Chromium's sandbox cannot start as root.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
+    if (speech) args.push('--enable-speech-dispatcher');
     try {
         const executablePath = onPath(['chromium'], 'CHROMIUM', 'chromium');
-        return { browser: await puppeteer.launch({ executablePath, headless: true, pipe: true, args }), profile };
+        return { browser: await puppeteer.launch({ executablePath, headless: true, pipe: true, args, env }), profile };
     } catch (error) {
         await rm(profile, { recursive: true, force: true });
         throw error;
@@ -136,7 +141,7 @@ function serverSide() {
     };
 }
 
-export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null, types } = {}) {
+export async function openSite({ folder = siteFolder(), port = 0, profile: keptProfile = null, types, speech = null } = {}) {
     const side = serverSide();
     const { server, url } = await serve(folder, port, { before: side.before, types });
     const stopServer = async () => {
@@ -171,7 +176,7 @@ export async function openSite({ folder = siteFolder(), port = 0, profile: keptP
     let browser;
     let profile;
     try {
-        ({ browser, profile } = await launchPuppeteer(keptProfile));
+        ({ browser, profile } = await launchPuppeteer(keptProfile, speech));
     } catch (error) {
         await stopServer();
         throw error;

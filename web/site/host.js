@@ -3,7 +3,12 @@
 // the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
-import { layout } from "./toolkit.js";
+import { layout, quiet } from "./toolkit.js";
+
+// The controls outside the windows that act on the one in front hear of every change.
+function windowsChanged() {
+  document.dispatchEvent(new Event("drill-windows"));
+}
 
 export class ScreenHost {
   // onNavigate(from, trigger) hears of every move the learner makes, before it is carried out. A
@@ -76,6 +81,12 @@ export class ScreenHost {
     const { screen } = this.windows.get(id);
     screen.element.style.zIndex = String(++this.topmost);
     document.title = screen.caption;
+    windowsChanged();
+  }
+
+  // What the page's voice reads of the window in front: its exercise's texts, or null.
+  frontSpoken() {
+    return this.front()?.spoken ?? null;
   }
 
   close(id) {
@@ -84,6 +95,8 @@ export class ScreenHost {
     this.windows.delete(id);
     built.screen.element.remove();
     built.dispose();
+    if (built.spoken) quiet();
+    windowsChanged();
     this.flow.closed(id);
     this.record?.closed(id, Date.now());
     if (this.flow.shouldQuit()) {
@@ -99,9 +112,13 @@ export class ScreenHost {
   }
 
   frontWindow() {
+    return this.front()?.screen ?? null;
+  }
+
+  front() {
     let front = null;
-    for (const { screen } of this.windows.values())
-      if (!front || Number(screen.element.style.zIndex) > Number(front.element.style.zIndex)) front = screen;
+    for (const built of this.windows.values())
+      if (!front || Number(built.screen.element.style.zIndex) > Number(front.screen.element.style.zIndex)) front = built;
     return front;
   }
 
@@ -117,6 +134,8 @@ export class ScreenHost {
       dispose();
     }
     this.windows.clear();
+    quiet();
+    windowsChanged();
     window.removeEventListener("resize", this.refit);
     document.removeEventListener("keydown", this.menuKeys);
     this.flow.delete();

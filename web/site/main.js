@@ -230,6 +230,73 @@ async function playLinked(drill) {
   return text ? { text, title: LINK_TITLE, icon: ERROR_ICON } : null;
 }
 
+// The English voice's controls in the chapter bar: they read the exercise in front, and keep her
+// two settings in this browser. The voice itself (speech.js) is loaded when first asked for.
+const SPEECH_KEYS = { auto: "drill.speech.readAnswerWhenShown", slow: "drill.speech.slow" };
+const NO_ENGLISH_VOICE = "この端末には英語の音声がありません。";
+
+function wireSpeech() {
+  const answerButton = document.getElementById("hear-answer");
+  const ownButton = document.getElementById("hear-own");
+  const status = document.getElementById("speech-status");
+  const settings = {};
+  const on = (name) => settings[name].getAttribute("aria-pressed") === "true";
+  for (const [name, key] of Object.entries(SPEECH_KEYS)) {
+    const toggle = document.getElementById(`speech-${name}`);
+    settings[name] = toggle;
+    try {
+      toggle.setAttribute("aria-pressed", String(localStorage.getItem(key) === "true"));
+    } catch {
+      // storage refused: the setting lasts as long as the page
+    }
+    toggle.addEventListener("click", () => {
+      toggle.setAttribute("aria-pressed", String(!on(name)));
+      try {
+        localStorage.setItem(key, String(on(name)));
+      } catch {
+        // as above
+      }
+    });
+  }
+  let voice = null;
+  let current = null; // the control whose text is being said
+  const hear = async (control, text) => {
+    voice ??= await import("./speech.js");
+    if (current === control && voice.speaking()) {
+      voice.stop();
+      current = null;
+      return;
+    }
+    current = control;
+    const said = await voice.say(text, { slow: on("slow") });
+    status.textContent = said ? "" : NO_ENGLISH_VOICE;
+  };
+  answerButton.addEventListener("click", () => {
+    const spoken = host?.frontSpoken();
+    if (spoken) hear(answerButton, spoken.answer());
+  });
+  ownButton.addEventListener("click", () => {
+    const spoken = host?.frontSpoken();
+    if (spoken) hear(ownButton, spoken.sentence());
+  });
+  document.addEventListener("drill-answer-shown", () => {
+    const spoken = host?.frontSpoken();
+    if (on("auto") && spoken) {
+      current = null;
+      hear(answerButton, spoken.answer());
+    }
+  });
+  document.addEventListener("drill-quiet", () => {
+    voice?.stop();
+    current = null;
+  });
+  document.addEventListener("drill-windows", () => {
+    const none = !host?.frontSpoken();
+    answerButton.disabled = none;
+    ownButton.disabled = none;
+  });
+}
+
 async function load() {
   try {
     return await loadEngine();
@@ -250,6 +317,7 @@ if (sco) {
 } else {
   keepOffline();
 }
+wireSpeech();
 const drill = await load();
 if (drill) {
   document.getElementById("restart").addEventListener("click", () => play(drill, chapter));

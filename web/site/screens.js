@@ -2,7 +2,7 @@
 // afresh from the design the module holds. Handlers hand what the learner did to the engine and
 // show what it answers.
 
-import { ScreenWindow, describe, layout, showMessage } from "./toolkit.js";
+import { ScreenWindow, describe, layout, quiet, showMessage } from "./toolkit.js";
 
 // A second click of a double click lands wherever the first one's move left the pointer: on the
 // next window, perhaps on its own "次へ". Only the first press moves.
@@ -80,6 +80,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
       });
       role.classList.add("role-button");
       const hint = screen.addButton({ name: box.hintName, caption: box.hintCaption, ...box.hintButton }, () => {
+        quiet();
         state.showHint(box.index);
         refresh();
       });
@@ -103,6 +104,7 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
       : () => {
           state.showModelAnswer();
           refresh();
+          document.dispatchEvent(new Event("drill-answer-shown"));
         };
     const button = screen.addButton(design, press);
     button.classList.add("nav-button");
@@ -110,7 +112,9 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
     if (design.trigger && !moves(design.trigger)) button.disabled = true;
     if (design.isDefault) screen.setDefaultButton(button);
   }
-  return { screen, dispose: () => state.delete() };
+  // What the page's English voice reads of it.
+  const spoken = { answer: () => state.spokenModelAnswer(), sentence: () => state.spokenSentence() };
+  return { screen, spoken, dispose: () => state.delete() };
 }
 
 export function designedScreen(drill, chapter, id, navigate) {

@@ -386,6 +386,8 @@ function messageBox() {
 // one OK button. Nothing else on the page can be used while it is open; OK, Enter and Escape
 // close it, and the focus goes back to the control that opened it.
 export function showMessage({ text, title, icon }) {
+  // A message has the learner's attention: the voice stops for it.
+  quiet();
   const { dialog, ok } = messageBox();
   settle();
   const opener = document.activeElement;
@@ -401,4 +403,10 @@ export function showMessage({ text, title, icon }) {
     dialog.showModal();
     ok.focus();
   });
+}
+
+// Ends whatever the page's voice is saying (main.js listens), as a hint, a message or leaving the
+// exercise does.
+export function quiet() {
+  document.dispatchEvent(new Event("drill-quiet"));
 }
