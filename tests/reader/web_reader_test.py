@@ -168,7 +168,7 @@ ENGINES = {"firefox": Firefox, "chromium": Chromium}
 
 def browser_window(screen, title):
     def shown():
-        for window in screen.root.query_tree().children:
+        for window in screen.top_level():
             name = screen.title(window)
             if name and name.startswith(title) and screen._viewable(window):
                 return window
@@ -194,8 +194,10 @@ def main(site):
         # the page in without a word, and activating a window that has the focus already tells
         # nobody anything. So no window has the focus until the test gives it one, as a window
         # manager would; and the page is opened in the window Orca already follows.
-        screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
-        screen.x.sync()
+        # A window manager focuses each new window itself.
+        if not screen.window_manager():
+            screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+            screen.x.sync()
         with Orca() as orca:
             browser = engine.start()
             screen.activate(browser_window(screen, engine.title))
