@@ -6,10 +6,10 @@ page is served on 127.0.0.1 by web/serve.mjs; the browser (DRILL_BROWSER: firefo
 Firefox ESR, or chromium) runs on the session's X server with a fresh profile whose home page is the
 drill, its accessibility on, and tells Orca over AT-SPI.
 
-    [DRILL_BROWSER=chromium] tests/desktop/in-session tests/reader/web_reader_test.py PATH/TO/SITE
+    [DRILL_BROWSER=chromium] tests/desktop/in-session [--window-manager openbox] tests/reader/web_reader_test.py PATH/TO/SITE
 
-In Chromium the table does not pass yet: Orca says neither an exercise's window nor its sentence as
-it opens, nor where the focus went back to once a message is closed (docs/testing.md).
+Under a window manager (tests/desktop/in-session --window-manager openbox) the manager focuses the
+browser's window; on a bare display the test does.
 """
 
 import json
@@ -100,6 +100,13 @@ STEPS = [
     ("Alt+A opens the version screen again", ["alt+a"], [VERSION]),
     ("Escape closes it, as a dialog", ["Escape"], [CLOSING]),
     ("Alt+C closes the closing screen, and the drill is over", ["alt+c"], ["もう一度はじめる push button"]),
+    # The retry round: the exercises not right at the first check, exercise 1 first.
+    ("the end's button for the retry round", [("until", "shift+Tab", 6)], ["まちがえた問題だけもう一度 push button"]),
+    ("the retry round opens exercise 1 with its sentence", ["space"],
+     ["Exercise1-1", "１．私は学生です。", "Ｓボックス（1/4）の語句"]),
+    *to_next("Exercise1-2", "２．私は日本から来ました。（私の出身地は日本です。）"),
+    ("Tab to もどる", [("until", "Tab", 60)], ["もどる push button"]),
+    ("もどる opens exercise 1 again with its sentence", ["space"], ["Exercise1-1", "１．私は学生です。"]),
 ]
 
 PREFERENCES = """

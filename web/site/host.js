@@ -45,28 +45,12 @@ export class ScreenHost {
     this.carryOut(this.flow.navigate(from, trigger));
   }
 
-  // The windows that close leave the page only once the focus is in the window it goes to: a
-  // reader told first that its focus has gone puts its own somewhere in what is left, already the
-  // new window, and the focus that follows then enters no window to be said.
   carryOut(actions) {
-    const leaving = [];
     for (const { kind, screen } of actions) {
       if (kind === "Open") this.open(screen);
       else if (kind === "BringToFront") this.bringToFront(screen);
-      else leaving.push(...this.closeWindow(screen));
+      else this.close(screen);
     }
-    if (leaving.length === 0) return;
-    if (this.flow.shouldQuit()) this.end();
-    else {
-      // The title follows the window now in front wherever the focus is; the focus moves only
-      // when it is not in that window.
-      const front = this.frontWindow();
-      if (front) {
-        document.title = front.caption;
-        if (!front.element.contains(document.activeElement)) front.focusFirst();
-      }
-    }
-    for (const element of leaving) element.remove();
   }
 
   open(id) {
@@ -90,19 +74,23 @@ export class ScreenHost {
   }
 
   close(id) {
-    this.carryOut([{ kind: "Close", screen: id }]);
-  }
-
-  // Closes the window for the screen flow and the record; its element, still on the page, is
-  // returned for carryOut to remove.
-  closeWindow(id) {
     const built = this.windows.get(id);
-    if (!built) return [];
+    if (!built) return;
     this.windows.delete(id);
+    built.screen.element.remove();
     built.dispose();
     this.flow.closed(id);
     this.record?.closed(id, Date.now());
-    return [built.screen.element];
+    if (this.flow.shouldQuit()) {
+      this.end();
+      return;
+    }
+    // The title follows the window now in front wherever the focus is; the focus moves only when
+    // it went with the closed window.
+    const front = this.frontWindow();
+    if (!front) return;
+    document.title = front.caption;
+    if (!front.element.contains(document.activeElement)) front.focusFirst();
   }
 
   frontWindow() {
