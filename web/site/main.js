@@ -43,7 +43,6 @@ const done = new Map(Object.entries(suspended?.done ?? {}).map(([n, marks]) => [
 // of the whole chapter's round.
 function playRound(drill, played, firstScreen = null) {
   host?.stop();
-  endPanel.hidden = true;
   const record = results.newRound(drill, played);
   const onNavigate = sco && firstScreen === null ? (from, trigger) => report(drill, played, record, from, trigger) : undefined;
   host = new ScreenHost(drill, played, desk, () => {
@@ -56,6 +55,10 @@ function playRound(drill, played, firstScreen = null) {
   if (resumeAt && firstScreen === null) host.resume(resumeAt);
   else host.start(firstScreen);
   resumeAt = 0;
+  // Only once the focus is in the round's first window. A reader told of the panel's leaving
+  // before the new focus follows the page's caret, left where the panel was, after the windows
+  // in the desk: so the focus arriving in the window is said with its name and description.
+  endPanel.hidden = true;
 }
 
 // What the platform hears after each exercise: each of its boxes as the engine recorded it (once
