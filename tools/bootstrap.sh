@@ -20,6 +20,9 @@ DEB_PACKAGES=(dpkg-dev file lintian xvfb xauth)
 TEST_PACKAGES+=(python3-xlib dbus-daemon at-spi2-core python3-pyatspi)
 # orca: the screen reader whose words the reader tests assert, with its speech written to a log.
 TEST_PACKAGES+=(orca)
+# openbox: a window manager for the reader tests' sessions, where a learner's focus and window
+# activation behave as on a desktop, not as on a bare X server.
+TEST_PACKAGES+=(openbox)
 # strace: the test that the program reaches nothing outside memory.
 TEST_PACKAGES+=(strace)
 # The web edition: the build (emscripten, whose tools run on node), its server (node) and its

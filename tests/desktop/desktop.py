@@ -73,8 +73,9 @@ class Program:
 
 
 class Display:
-    """The X server, as seen by a window manager: no window manager runs, so the program's
-    top-level windows are the root window's children."""
+    """The X server, as seen by a window manager. Bare, the program's top-level windows are the
+    root window's children; under a window manager, those it lists as its clients (each within a
+    frame of its own)."""
 
     def __init__(self):
         self.x = display.Display()
@@ -101,9 +102,23 @@ class Display:
         except error.XError:
             return False
 
+    def window_manager(self):
+        """The name of the window manager that manages the screen, or None."""
+        check = self.root.get_full_property(self._atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+        if check is None or not check.value:
+            return None
+        return self.title(self.x.create_resource_object("window", check.value[0]))
+
+    def top_level(self):
+        """The top-level windows of the programs, in stacking order from the bottom."""
+        clients = self.root.get_full_property(self._atom("_NET_CLIENT_LIST_STACKING"), Xatom.WINDOW)
+        if clients is None:
+            return self.root.query_tree().children
+        return [self.x.create_resource_object("window", w) for w in clients.value]
+
     def windows(self, title):
         """The windows on screen with this title."""
-        return [w for w in self.root.query_tree().children if self.title(w) == title and self._viewable(w)]
+        return [w for w in self.top_level() if self.title(w) == title and self._viewable(w)]
 
     def wait_for_window(self, title, timeout=STEP_TIMEOUT):
         found = wait_for(f"the window “{title}” to be shown", lambda: self.windows(title), timeout)
@@ -116,7 +131,13 @@ class Display:
 
     def activate(self, window):
         """Raises the window and gives it the input focus, as a window manager does when the
-        window is clicked."""
+        window is clicked; under one, it is asked to, as a task bar asks it."""
+        if self.window_manager():
+            message = event.ClientMessage(window=window, client_type=self._atom("_NET_ACTIVE_WINDOW"),
+                                          data=(32, [2, X.CurrentTime, 0, 0, 0]))
+            self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            self.x.sync()
+            return
         window.configure(stack_mode=X.Above)
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()

@@ -50,8 +50,11 @@ class Orca:
                    XDG_CONFIG_HOME=self.home, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         debug = os.environ.get("ORCA_DEBUG_FILE")
         command = ["orca", "-u", self.home] + (["--debug-file", debug] if debug else [])
-        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # What it prints says why it ended, if it does: one Orca of this user anywhere on the
+        # machine keeps another from starting.
+        self.output = os.path.join(self.home, "orca.out")
+        with open(self.output, "w") as output:
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
         self.position = 0
         self.wait_for("Orca to start", ["Screen reader on."])
 
@@ -84,7 +87,9 @@ class Orca:
             if not missing:
                 return heard
             if self.process.poll() is not None:
-                raise NotHeard(f"{step}: Orca ended with status {self.process.returncode}")
+                with open(self.output, encoding="utf-8", errors="replace") as output:
+                    said = output.read().strip().splitlines()[-2:]
+                raise NotHeard(f"{step}: Orca ended with status {self.process.returncode}: {' '.join(said)}")
             if time.monotonic() > deadline:
                 said = " ".join(map(repr, heard)) or "nothing"
                 raise NotHeard(f"{step}: expected {missing}, heard {said}")

@@ -6,10 +6,10 @@ page is served on 127.0.0.1 by web/serve.mjs; the browser (DRILL_BROWSER: firefo
 Firefox ESR, or chromium) runs on the session's X server with a fresh profile whose home page is the
 drill, its accessibility on, and tells Orca over AT-SPI.
 
-    [DRILL_BROWSER=chromium] tests/desktop/in-session tests/reader/web_reader_test.py PATH/TO/SITE
+    [DRILL_BROWSER=chromium] tests/desktop/in-session [--window-manager openbox] tests/reader/web_reader_test.py PATH/TO/SITE
 
-In Chromium the table does not pass yet: Orca says neither an exercise's window nor its sentence as
-it opens, nor where the focus went back to once a message is closed (docs/testing.md).
+Under a window manager (tests/desktop/in-session --window-manager openbox) the manager focuses the
+browser's window; on a bare display the test does.
 """
 
 import json
@@ -100,6 +100,13 @@ STEPS = [
     ("Alt+A opens the version screen again", ["alt+a"], [VERSION]),
     ("Escape closes it, as a dialog", ["Escape"], [CLOSING]),
     ("Alt+C closes the closing screen, and the drill is over", ["alt+c"], ["もう一度はじめる push button"]),
+    # The retry round: the exercises not right at the first check, exercise 1 first.
+    ("the end's button for the retry round", [("until", "shift+Tab", 6)], ["まちがえた問題だけもう一度 push button"]),
+    ("the retry round opens exercise 1 with its sentence", ["space"],
+     ["Exercise1-1", "１．私は学生です。", "Ｓボックス（1/4）の語句"]),
+    *to_next("Exercise1-2", "２．私は日本から来ました。（私の出身地は日本です。）"),
+    ("Tab to もどる", [("until", "Tab", 60)], ["もどる push button"]),
+    ("もどる opens exercise 1 again with its sentence", ["space"], ["Exercise1-1", "１．私は学生です。"]),
 ]
 
 PREFERENCES = """
@@ -168,7 +175,7 @@ ENGINES = {"firefox": Firefox, "chromium": Chromium}
 
 def browser_window(screen, title):
     def shown():
-        for window in screen.root.query_tree().children:
+        for window in screen.top_level():
             name = screen.title(window)
             if name and name.startswith(title) and screen._viewable(window):
                 return window
@@ -194,8 +201,10 @@ def main(site):
         # the page in without a word, and activating a window that has the focus already tells
         # nobody anything. So no window has the focus until the test gives it one, as a window
         # manager would; and the page is opened in the window Orca already follows.
-        screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
-        screen.x.sync()
+        # A window manager focuses each new window itself.
+        if not screen.window_manager():
+            screen.x.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+            screen.x.sync()
         with Orca() as orca:
             browser = engine.start()
             screen.activate(browser_window(screen, engine.title))

@@ -31,7 +31,7 @@ test('the start screen', async () => {
     const page = await site.newPage();
     await openDrill(site, page);
     const nodes = await accessibleNodes(page);
-    find(nodes, 'region', '１．ｂｅ動詞を使った文');
+    find(nodes, 'dialog', '１．ｂｅ動詞を使った文');
     // The strip's statuses, read out when they speak: the course file reader's and the voice's.
     assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.live), ['polite', 'polite']);
     // The voice's controls by their words, in a group of their own.
@@ -49,7 +49,7 @@ for (const number of [1, 3]) {
         await goToExercise(page, number);
         const nodes = await accessibleNodes(page);
         const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
-        find(nodes, 'region', `${exercise.caption} ${exercise.prompt.text}`);
+        assert.equal(find(nodes, 'dialog', exercise.caption).description, exercise.prompt.text, 'its sentence said after its caption');
         for (const row of exercise.rows) {
             for (const box of row.boxes) {
                 assert.equal(find(nodes, 'combobox', box.spokenList.name).description, box.spokenList.description);
@@ -81,14 +81,16 @@ test('the names a learner hears, word for word', async () => {
     await page.close();
 });
 
-test('a check\'s message is an alert dialog named by its title', async () => {
+test('a check\'s message is a dialog named by its title and described by its words', async () => {
     const page = await site.newPage();
     await openDrill(site, page);
     await goToExercise(page, 1);
     await press(page, '#cmdS');
     const nodes = await accessibleNodes(page);
-    assert.equal(find(nodes, 'alertdialog', 'Ｓボックス').description, '語句を選択してください');
-    find(nodes, 'button', 'OK');
+    assert.equal(find(nodes, 'dialog', 'Ｓボックス').description, '語句を選択してください');
+    // Firefox says no dialog that the focus enters by showModal: OK carries the words too.
+    assert.equal(find(nodes, 'button', 'OK').description, '語句を選択してください');
+    assert.ok(!nodes.some((n) => n.role === 'image' || n.role === 'img'), 'its icon hidden: the words say what it is');
     await page.close();
 });
 

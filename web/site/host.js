@@ -69,7 +69,11 @@ export class ScreenHost {
     screen.closeBox.addEventListener("click", () => this.close(id));
     screen.element.addEventListener("pointerdown", () => this.bringToFront(id));
     this.windows.set(id, built);
-    this.desk.append(screen.element);
+    // In front of the others in the desk's order too. The window this one replaces closes in the
+    // same task, and a browser may tell a reader of that removal before the new focus: the reader
+    // then follows the page's caret, left where the old window was, which must be past this one,
+    // so that the focus arriving in it is said with this window's name and description.
+    this.desk.prepend(screen.element);
     screen.fit();
     this.flow.opened(id);
     this.record?.opened(id, Date.now());

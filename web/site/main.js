@@ -54,7 +54,6 @@ function keepAttempt() {
 // has recorded; `resume` opens the place she left it.
 function playRound(drill, played, round = false, resume = false) {
   host?.stop();
-  endPanel.hidden = true;
   const record = results.newRound(drill, played);
   const at = round ? 0 : goOn(record);
   const onNavigate = !sco ? undefined : !round ? (from, trigger) => report(drill, played, record, from, trigger) : () => sco.moved();
@@ -69,6 +68,10 @@ function playRound(drill, played, round = false, resume = false) {
   }, record, onNavigate, { round });
   if (resume && at > 0) host.resume(at);
   else host.start();
+  // Only once the focus is in the round's first window. A reader told of the panel's leaving
+  // before the new focus follows the page's caret, left where the panel was, after the windows
+  // in the desk: so the focus arriving in the window is said with its name and description.
+  endPanel.hidden = true;
 }
 
 // Restores into a whole-chapter round what the attempt has recorded (the engine reads the line and

@@ -40,8 +40,8 @@ export function exerciseScreen(drill, chapter, number, navigate, record = null, 
   const prompt = screen.addLabel({ ...exercise.prompt });
   prompt.classList.add("prompt");
   describe(prompt, null, exercise.prompt.description);
-  // Said as the window opens, with its caption: its sentence.
-  screen.element.setAttribute("aria-labelledby", `${screen.element.getAttribute("aria-labelledby")} ${prompt.id}`);
+  // Said as the window opens, after its caption: its sentence.
+  screen.describeWith(prompt);
 
   // What the message lines show, said in one piece, row by row, each text in its language.
   const announcer = screen.addAnnouncer();
@@ -130,7 +130,7 @@ export function designedScreen(drill, chapter, id, navigate) {
     note.hidden = true;
     note.textContent = design.text;
     screen.element.append(note);
-    screen.element.setAttribute("aria-describedby", note.id);
+    screen.describeWith(note);
   }
   for (const picture of design.pictures) screen.addPicture(picture);
   for (const control of design.buttons) {

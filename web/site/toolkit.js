@@ -112,6 +112,9 @@ export class ScreenWindow {
     // Each says which window it closes: with two windows open, two boxes are heard.
     this.closeBox.setAttribute("aria-label", closeBoxName ?? "閉じる");
     bar.append(title, this.closeBox);
+    // A window is a dialog of the page, named by its caption: a reader says it, with its
+    // description (describeWith), as the focus enters it, then the control that has the focus.
+    this.element.setAttribute("role", "dialog");
     this.element.setAttribute("aria-labelledby", title.id);
 
     this.client = document.createElement("div");
@@ -122,6 +125,11 @@ export class ScreenWindow {
 
     this.element.append(bar, this.client);
     this.element.addEventListener("keydown", (event) => this.keyDown(event));
+  }
+
+  // What a reader says of the window after its caption as the focus enters it.
+  describeWith(element) {
+    this.element.setAttribute("aria-describedby", element.id);
   }
 
   // A top-level menu item without sub-items; Alt and its mnemonic letter choose it.
@@ -329,12 +337,13 @@ document.addEventListener("keydown", (event) => {
   if (!event.repeat) event.target.click();
 });
 
-// The icons of the four kinds of message, with the values of the Windows message-box styles.
+// The icons of the four kinds of message, with the values of the Windows message-box styles. A
+// reader never meets them: each message's title and words say what it is.
 const ICONS = {
-  0x10: { file: "icon-error.svg", label: "エラー" },
-  0x20: { file: "icon-question.svg", label: "問い合わせ" },
-  0x30: { file: "icon-warning.svg", label: "警告" },
-  0x40: { file: "icon-information.svg", label: "情報" },
+  0x10: "icon-error.svg",
+  0x20: "icon-question.svg",
+  0x30: "icon-warning.svg",
+  0x40: "icon-information.svg",
 };
 
 // The message dialog, its OK button and the message being shown: whom to give the focus back to
@@ -358,6 +367,7 @@ function messageBox() {
   if (box) return box;
   box = { dialog: document.getElementById("message"), ok: document.getElementById("message-ok") };
   box.dialog.addEventListener("close", settle);
+  box.ok.addEventListener("click", () => box.dialog.close("ok"));
   // OK is the one control: Tab keeps to it, and a press on the message or beside it leaves the
   // focus on it, as on the desktop. Enter presses it wherever the focus went meanwhile: a screen
   // reader's cursor that read the message takes the focus off the button.
@@ -383,7 +393,8 @@ function messageBox() {
 }
 
 // Every message of the page goes through here: a modal dialog with its title, text and icon and
-// one OK button. Nothing else on the page can be used while it is open; OK, Enter and Escape
+// one OK button, named by its title and described by its text, which a reader says once as the
+// focus enters it. Nothing else on the page can be used while it is open; OK, Enter and Escape
 // close it, and the focus goes back to the control that opened it.
 export function showMessage({ text, title, icon }) {
   // A message has the learner's attention: the voice stops for it.
@@ -393,10 +404,7 @@ export function showMessage({ text, title, icon }) {
   const opener = document.activeElement;
   document.getElementById("message-title").textContent = title;
   document.getElementById("message-text").textContent = text;
-  const image = document.getElementById("message-icon");
-  const kind = ICONS[icon] ?? ICONS[0x40];
-  image.src = kind.file;
-  image.alt = kind.label;
+  document.getElementById("message-icon").src = ICONS[icon] ?? ICONS[0x40];
   dialog.dataset.icon = String(icon);
   return new Promise((resolve) => {
     shown = { opener, resolve };
