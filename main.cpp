@@ -1,4 +1,4 @@
-#include "course_file/chapter_link.h"
+#include "compact_link/linked_chapter.h"
 #include "course_file/course_file.h"
 #include "ui/program.h"
 

@@ -32,7 +32,9 @@ namespace drill {
 
 // The proposal rule's version. A line gives the same boxes, roles, choices (in the same order) and
 // hints for as long as this stays; any change to what a line proposes comes with the next number,
-// so that what was made from a line under one version can name it.
+// so that what was made from a line under one version can name it. Short links (compact_link/)
+// name the version and are rebuilt by it: a new version comes beside the old, which stays
+// reachable for as long as links made with it are read.
 inline constexpr int proposalRuleVersion = 1;
 
 struct ProposedBox {

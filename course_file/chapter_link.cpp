@@ -14,17 +14,27 @@ namespace drill {
 namespace {
 
 constexpr std::string_view kMark = "c1.";
+constexpr std::string_view kCompactMark = "c2.";
 
-LinkFault damaged()
+} // namespace
+
+LinkFault damagedLink()
 {
     return {"このリンクは壊れているので、教材を開けません（途中で切れていないか確かめてください）。",
         "this link is damaged, so its chapter cannot be opened (check that it was not cut off)."};
 }
 
-LinkFault unknownFormat()
+LinkFault unknownLinkFormat()
 {
     return {"このリンクはこのドリルの知らない形式で作られているので、開けません（リンクを作り直してください）。",
         "this link was made in a format this drill does not know, so it cannot be opened (make the link again)."};
+}
+
+namespace {
+
+LinkFault damaged()
+{
+    return damagedLink();
 }
 
 LinkFault tooLarge()
@@ -199,29 +209,15 @@ LinkContents readChapterLink(std::string_view pasted)
         ++digits;
     if (!fragment.starts_with('c') || digits == 1 || digits == fragment.size() || fragment[digits] != '.')
         return {{}, damaged()};
-    if (!fragment.starts_with(kMark))
-        return {{}, unknownFormat()};
+    const bool compact = fragment.starts_with(kCompactMark);
+    if (!compact && !fragment.starts_with(kMark))
+        return {{}, unknownLinkFormat()};
     const std::optional<std::string> zlib = fromBase64url(fragment.substr(kMark.size()));
     if (!zlib)
         return {{}, damaged()};
-    return inflated(*zlib);
-}
-
-int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& faults)
-{
-    const std::string name = visibleText(linkName(link));
-    const LinkContents contents = readChapterLink(link);
-    if (contents.fault) {
-        faults << name << ": " << contents.fault->text() << "\n";
-        return 1;
-    }
-    const CheckedCourse checked = checkCourse(contents.bytes);
-    if (!checked.ok()) {
-        faults << errorReport(name, checked.errors);
-        return 1;
-    }
-    out << fineReport(name, checked.text);
-    return 0;
+    LinkContents contents = inflated(*zlib);
+    contents.compact = compact && !contents.fault;
+    return contents;
 }
 
 std::string linkName(std::string_view pasted)

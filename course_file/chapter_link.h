@@ -4,12 +4,13 @@
 //
 //   http(s)://SITE#c1.DATA    DATA: the course file's UTF-8 bytes as a zlib stream (RFC 1950)
 //                             in base64url without padding; "c1." marks this format
+//   http(s)://SITE#c2.DATA    the same of the chapter's compact form (compact_link/
+//                             compact_chapter.h), which a layer above this one expands
 //   http(s)://SITE?chapter=PATH   names a file on the site, which must be downloaded first
 //
 // The page reads the same links by the same rule (web/site/chapter_link.js).
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@ struct LinkFault {
 struct LinkContents {
     std::string bytes;
     std::optional<LinkFault> fault;
+    bool compact = false; // "c2.": the bytes are the chapter's compact form, not its file
 };
 
 // Whether a command-line argument is a link rather than a file's name: http: or https: in any
@@ -47,8 +49,8 @@ ChapterSource chapterSource(std::string_view argument);
 
 LinkContents readChapterLink(std::string_view link);
 
-// `be-verb-drill --check LINK`: as checkCommand for a file, the link reported under its short name.
-int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& faults);
+LinkFault damagedLink();
+LinkFault unknownLinkFormat();
 
 // The short name a link's chapter is reported under: the link up to its mark, "…" for the rest.
 std::string linkName(std::string_view link);

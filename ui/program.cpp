@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "content/course.h"
-#include "course_file/chapter_link.h"
+#include "compact_link/linked_chapter.h"
 #include "message_box.h"
 #include "screens.h"
 
@@ -71,7 +71,7 @@ std::optional<drill::LaidOutChapter> openChapter(const QString& argument)
     if (!source.link)
         return openCourseFile(QString::fromStdString(source.text));
     const std::string& link = source.text;
-    const drill::LinkContents contents = drill::readChapterLink(link);
+    const drill::LinkContents contents = drill::readLinkedChapter(link);
     if (contents.fault) {
         showMessage(nullptr, text(contents.fault->text()),
             QStringLiteral("リンクの教材を開けません / Cannot open the link's chapter"), drill::MessageIcon::Error);

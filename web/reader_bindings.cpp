@@ -4,6 +4,7 @@
 
 #include "authoring/english_text.h"
 #include "authoring/sentence_line.h"
+#include "compact_link/compact_chapter.h"
 #include "course_file/course_file.h"
 #include "course_file/course_writer.h"
 #include "chapter_words.h"
@@ -368,6 +369,27 @@ private:
     drill::PastedLines m_pasted;
 };
 
+// A course file's compact form for a short link, or null when the file has none.
+val compactChapter(const std::string& text)
+{
+    const std::optional<std::string> compact = drill::compactChapter(text);
+    return compact ? val::global("Uint8Array").new_(emscripten::typed_memory_view(compact->size(), compact->data()))
+                   : val::null();
+}
+
+// The course file's bytes a short link's compact form gives: {bytes}, or {fault}: "damaged", or
+// "unknown-rule" for a proposal rule this reader does not have.
+val expandChapter(const std::string& compact)
+{
+    const drill::ExpandedChapter expanded = drill::expandChapter(compact);
+    val result = val::object();
+    if (expanded.fault == drill::ExpandedChapter::Fault::None)
+        result.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(expanded.text.size(), expanded.text.data())));
+    else
+        result.set("fault", std::string(expanded.fault == drill::ExpandedChapter::Fault::UnknownRule ? "unknown-rule" : "damaged"));
+    return result;
+}
+
 // The CSV of a table's cells in the order shown (csvText).
 std::string classCsv(const val& cells)
 {
@@ -381,6 +403,8 @@ EMSCRIPTEN_BINDINGS(drill_reader)
     emscripten::function("startScreenText", &startScreenText);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);
     emscripten::function("proposeBoxes", &proposeBoxes);
+    emscripten::function("compactChapter", &compactChapter);
+    emscripten::function("expandChapter", &expandChapter);
     emscripten::function("normaliseEnglish", &normaliseEnglish);
     emscripten::function("readForm", &readForm);
     emscripten::function("writeForm", &writeForm);

@@ -3,7 +3,7 @@
 // fault, each of a faulty chapter a chapter the reader refuses; and the cases of the format that
 // the page never makes.
 
-#include "course_file/chapter_link.h"
+#include "compact_link/linked_chapter.h"
 #include "course_file/course_file.h"
 #include "link_making.h"
 
@@ -40,7 +40,8 @@ std::string fileText(const std::string& path)
 std::vector<Row> table()
 {
     std::vector<Row> rows;
-    std::istringstream lines(fileText("tests/links/links.txt"));
+    // With the links made before the short ones, which play as they always did.
+    std::istringstream lines(fileText("tests/links/links.txt") + fileText("tests/links/links-c1.txt"));
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line.starts_with('#'))
             continue;
@@ -65,7 +66,7 @@ class LinkTable : public testing::TestWithParam<Row> { };
 TEST_P(LinkTable, GivesWhatThePageMadeItFrom)
 {
     const Row& row = GetParam();
-    const drill::LinkContents contents = drill::readChapterLink(row.link);
+    const drill::LinkContents contents = drill::readLinkedChapter(row.link);
     if (row.kind == "fine" || row.kind == "limit") {
         ASSERT_FALSE(contents.fault) << contents.fault->text();
         std::string expected = fileText(row.name);
@@ -101,7 +102,8 @@ TEST(LinkTable, HoldsEveryKindOfLink)
     std::map<std::string, int> kinds;
     for (const Row& row : table())
         ++kinds[row.kind];
-    EXPECT_EQ(kinds["fine"], 3);
+    // Four chapters as links make them now, three as they were made before the short links.
+    EXPECT_EQ(kinds["fine"], 7);
     EXPECT_GE(kinds["faulty"], 1);
     for (const auto& [kind, sentence] : kFaults)
         EXPECT_GE(kinds[kind], 1) << kind;
@@ -118,21 +120,21 @@ TEST(ChapterLink, ReadsOnlyWhatTheFormatAllows)
 {
     const std::string text = fileText("tests/links/one.drill.toml");
     const std::string zlib = zlibOf(text);
-    EXPECT_EQ(drill::readChapterLink(kSite + "index.html?x=1#c1." + base64url(zlib)).bytes, text);
+    EXPECT_EQ(drill::readLinkedChapter(kSite + "index.html?x=1#c1." + base64url(zlib)).bytes, text);
 
     // A deflate stream without its zlib wrapper and checksum, and a zlib header asking for a
     // dictionary (FDICT), are not this format.
-    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + base64url(zlib.substr(2, zlib.size() - 6))).fault);
-    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + base64url(std::string("\x78\xBB\0\0\0\x01", 6))).fault);
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "#c1." + base64url(zlib.substr(2, zlib.size() - 6))).fault);
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "#c1." + base64url(std::string("\x78\xBB\0\0\0\x01", 6))).fault);
     // The bits that a last character leaves over are zero, as base64url writes them.
     std::string spare = base64url(zlib);
     ASSERT_NE(spare.size() % 4, 0U);
     spare.back() = kDigits[kDigits.find(spare.back()) | 1];
-    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + spare).fault);
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "#c1." + spare).fault);
 
-    EXPECT_TRUE(drill::readChapterLink(kSite).fault->japanese.starts_with("このリンクには教材が入っていません"));
-    EXPECT_TRUE(drill::readChapterLink(kSite + "#").fault->japanese.starts_with("このリンクには教材"));
-    EXPECT_TRUE(drill::readChapterLink(kSite + "?a=b&chapter=x.drill.toml").fault->japanese.starts_with(
+    EXPECT_TRUE(drill::readLinkedChapter(kSite).fault->japanese.starts_with("このリンクには教材が入っていません"));
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "#").fault->japanese.starts_with("このリンクには教材"));
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "?a=b&chapter=x.drill.toml").fault->japanese.starts_with(
         kFaults.at("site-file")));
 }
 
@@ -154,9 +156,9 @@ TEST(ChapterLink, ReadsAPastedLinkAsABrowserDoes)
     const std::string pasted = " \t\r\nHTTPS://School.example/drill/#c1." + data.substr(0, 10) + "\r\n\t"
         + data.substr(10) + " \n";
     EXPECT_TRUE(drill::isLink(pasted));
-    EXPECT_EQ(drill::readChapterLink(pasted).bytes, text);
+    EXPECT_EQ(drill::readLinkedChapter(pasted).bytes, text);
     EXPECT_EQ(drill::linkName(pasted), "HTTPS://School.example/drill/#c1.…");
-    EXPECT_TRUE(drill::readChapterLink(kSite + "#c1." + data.substr(0, 10) + " " + data.substr(10)).fault);
+    EXPECT_TRUE(drill::readLinkedChapter(kSite + "#c1." + data.substr(0, 10) + " " + data.substr(10)).fault);
 
     const std::vector<std::pair<std::string, drill::ChapterSource>> arguments = {
         {"Http://x/#c1.", {true, "Http://x/#c1."}},

@@ -101,7 +101,7 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("said");
         QTest::newRow("cut") << linkOf(QStringLiteral("damaged cut-200")) << QStringLiteral("this link is damaged");
-        QTest::newRow("unknown format") << linkOf(QStringLiteral("unknown-format c2")) << QStringLiteral("format this drill does not know");
+        QTest::newRow("unknown format") << linkOf(QStringLiteral("unknown-format c3")) << QStringLiteral("format this drill does not know");
         QTest::newRow("too large") << linkOf(QStringLiteral("too-large 16-MiB")) << QStringLiteral("over 1 MiB");
         QTest::newRow("site file") << linkOf(QStringLiteral("site-file")) << QStringLiteral("download the file first");
         QTest::newRow("escapes past U+10FFFF") << linkOf(QStringLiteral("faulty escapes-past-10FFFF"))

@@ -21,7 +21,13 @@ import { openWindows, press, shownMessage, useChapter, askEngine, answerMessage 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '../..');
 const tablePath = path.join(root, 'tests/links/links.txt');
-const CHAPTERS = ['courses/chapter2.drill.toml', 'tests/links/one.drill.toml', 'tests/links/fifty.drill.toml'];
+const CHAPTERS = ['courses/chapter2.drill.toml', 'tests/links/one.drill.toml', 'tests/links/fifty.drill.toml',
+    'tests/links/twelve.drill.toml'];
+// Twelve sentences of the sentence line, every proposal kept: a short link of at most 997
+// characters, the most a QR code of version 25 at level M holds in byte mode.
+const TWELVE = 'tests/links/twelve.drill.toml';
+const QR_MAX = 997;
+const oldTablePath = path.join(root, 'tests/links/links-c1.txt');
 const textOf = (file) => readFileSync(path.join(root, file), 'utf8');
 // Where the links of the table say the drill lives.
 const SCHOOL = 'https://school.example/drill/';
@@ -44,15 +50,33 @@ async function freshDrill(address, requested = []) {
     return page;
 }
 
-// The link of the sharing panel for a course file's text, made in the page at `address`.
-function shareLink(page, text, address) {
-    return page.evaluate(async (t, a) => {
+// The link of the sharing panel for a course file's text, made in the page at `address` with
+// the file's compact form, as the editor makes it.
+function shareLink(page, text, address, title = '') {
+    return page.evaluate(async (t, a, heading) => {
         const { showShare } = await import('./share.js');
+        const { loadReader } = await import('./reader.js');
+        const compact = (await loadReader()).compactChapter(t);
         const panel = document.createElement('section');
         panel.id = 'share';
         document.body.replaceChildren(panel);
-        return (await showShare(panel, t, a ? { address: a } : {})).link;
-    }, text, address);
+        return (await showShare(panel, t, { ...(a ? { address: a } : {}), compact, title: heading })).link;
+    }, text, address, title);
+}
+
+// The course file's text each link gives in the page, or its fault.
+function decodedInPage(page, links) {
+    return page.evaluate(async (all) => {
+        const { linkedChapter } = await import('./chapter_link.js');
+        const { loadReader } = await import('./reader.js');
+        const reader = await loadReader();
+        const decoded = [];
+        for (const link of all) {
+            const { bytes, fault } = (await linkedChapter(link, 1048576, reader.expandChapter)) ?? {};
+            decoded.push(fault ?? new TextDecoder().decode(bytes));
+        }
+        return decoded;
+    }, links);
 }
 
 // Chapters with faults, carried by links: each refused at its place, by the page and the desktop
@@ -89,7 +113,7 @@ async function makeTable(page) {
     rows.push(['damaged', 'not-base64url', at(middle) + '+' + payload.slice(middle + 1)]);
     rows.push(['damaged', 'no-mark', `${base}#${payload}`]);
     rows.push(['damaged', 'mark-without-dot', `${base}#c1${payload}`]);
-    for (const mark of ['c0', 'c2', 'c10']) rows.push(['unknown-format', mark, `${base}#${mark}.${payload}`]);
+    for (const mark of ['c0', 'c3', 'c10']) rows.push(['unknown-format', mark, `${base}#${mark}.${payload}`]);
     rows.push(['site-file', '-', `${SCHOOL}?chapter=chapters/2.drill.toml`]);
     for (const [name, { text }] of Object.entries(FAULTY)) rows.push(['faulty', name, await shareLink(page, text, SCHOOL)]);
     return rows;
@@ -111,16 +135,28 @@ test('the table of links is the page\'s own: made again by the sharing panel, it
     const table = readTable();
     assert.deepEqual(table.map(([kind, name]) => `${kind} ${name}`), made.map(([kind, name]) => `${kind} ${name}`));
     // The same texts, however the browser's zlib chose to compress them.
-    const texts = (rows) => page.evaluate(async (links) => {
-        const { linkedChapter } = await import('./chapter_link.js');
-        const decoded = [];
-        for (const link of links) {
-            const { bytes, fault } = (await linkedChapter(link, 1048576)) ?? {};
-            decoded.push(fault ?? new TextDecoder().decode(bytes));
-        }
-        return decoded;
-    }, rows.map(([, , link]) => link));
+    const texts = (rows) => decodedInPage(page, rows.map(([, , link]) => link));
     assert.deepEqual(await texts(table), await texts(made));
+    // The chapter of twelve kept as proposed goes short; one written by hand goes as its file.
+    const linkOf = (file) => made.find(([kind, name]) => kind === 'fine' && name === file)[2];
+    assert.match(linkOf(TWELVE), /#c2\./);
+    assert.ok(linkOf(TWELVE).length <= QR_MAX, `${linkOf(TWELVE).length} characters`);
+    assert.match(linkOf('tests/links/one.drill.toml'), /#c1\./);
+});
+
+test('every link made before the short links still gives its file byte for byte, here and on the desktop', async () => {
+    const rows = readFileSync(oldTablePath, 'utf8').split('\n').filter((line) => line && !line.startsWith('#'))
+        .map((line) => line.split(' '));
+    assert.ok(rows.length >= 3 && rows.every(([kind, , link]) => kind === 'fine' && link.includes('#c1.')));
+    const page = await freshDrill(site.url);
+    assert.deepEqual(await decodedInPage(page, rows.map(([, , link]) => link)), rows.map(([, file]) => textOf(file)));
+    await page.close();
+    if (existsSync(desktop)) {
+        for (const [, file, link] of rows) {
+            const checked = desktopCheck(link);
+            assert.equal(checked.status, 0, `${file}: ${checked.stderr}`);
+        }
+    }
 });
 
 // The editor at `page`, ready.
@@ -151,11 +187,16 @@ test('each chapter through the editor\'s link, in a fresh browser: its start scr
         await openInEditor(editor, file);
         links.push(await editorLink(editor));
     }
+    // The twelve kept as proposed (the editor writes them as the file is written) go short, and
+    // come back byte for byte, rebuilt by the rule the link names.
+    const twelve = links[CHAPTERS.indexOf(TWELVE)];
+    assert.match(twelve, /#c2\./);
+    assert.deepEqual(await decodedInPage(editor, [twelve]), [textOf(TWELVE)]);
     await editor.close();
     for (const [index, file] of CHAPTERS.entries()) {
         const text = textOf(file);
         const link = links[index];
-        assert.ok(link.startsWith(`${site.url}#c1.`), link.slice(0, 60));
+        assert.ok(link.startsWith(`${site.url}#c1.`) || link.startsWith(`${site.url}#c2.`), link.slice(0, 60));
         const page = await freshDrill(link);
         await useChapter(page, text);
         const count = await askEngine(page, (drill) => drill.chapter.exerciseCount());
@@ -342,12 +383,14 @@ test('a ?chapter= to another site or out of the site is refused before any reque
     }
 });
 
-test('the QR code in the page reads back as the link, also shown over the whole screen; a long link gets advice instead', {
+test('the QR code of twelve exercises reads back as the link, also in 「大きく表示」 with the title; a long link gets advice instead', {
     skip: engine === 'webkit' && 'WebKitGTK\'s driver draws the picture of an element all black',
 }, async (t) => {
     const page = await freshDrill(site.url);
-    const text = textOf('tests/links/one.drill.toml');
-    const link = await shareLink(page, text, SCHOOL + 'editor.html');
+    const text = textOf(TWELVE);
+    const title = '４．自分の文で練習';
+    const link = await shareLink(page, text, SCHOOL + 'editor.html', title);
+    assert.ok(link.length <= QR_MAX, `${link.length} characters`);
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-qr-'));
     t.after(() => rm(folder, { recursive: true, force: true }));
     const read = async (element, name) => {
@@ -366,20 +409,39 @@ test('the QR code in the page reads back as the link, also shown over the whole 
     await page.waitForFunction(() => globalThis.copied);
     assert.equal(await page.evaluate(() => globalThis.copied), link);
 
-    await press(page, '#share-full');
-    await page.waitForFunction(() => document.getElementById('share-full-view').open);
-    const { side, viewport } = await page.$eval('#share-full-view svg', (svg) => ({
-        side: svg.getBoundingClientRect().width, viewport: Math.min(innerWidth, innerHeight),
-    }));
-    assert.ok(side >= viewport - 1, `${side} px of a viewport of ${viewport} px`);
-    assert.equal(await read(await page.$('#share-full-view svg'), 'full.png'), link);
-    await press(page, '#share-full-close');
-    await page.waitForFunction(() => !document.getElementById('share-full-view').open);
+    assert.equal(await page.$eval('#share-full', (button) => button.textContent), '大きく表示');
+    for (const closing of ['button', 'Escape']) {
+        await press(page, '#share-full');
+        await page.waitForFunction(() => document.getElementById('share-full-view').open);
+        const { side, viewport, heading } = await page.$eval('#share-full-view', (view) => ({
+            side: view.querySelector('svg').getBoundingClientRect().width, viewport: Math.min(innerWidth, innerHeight),
+            heading: view.querySelector('#share-full-title').textContent,
+        }));
+        // The code alone but for the title above it, as large as the screen leaves.
+        assert.equal(heading, title);
+        assert.ok(side >= viewport - 64, `${side} px of a viewport of ${viewport} px`);
+        assert.equal(await read(await page.$('#share-full-view svg'), 'full.png'), link);
+        if (closing === 'button') await press(page, '#share-full-close');
+        else await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !document.getElementById('share-full-view').open);
+    }
 
-    // The example's link is longer than a code read from the back of a classroom.
-    const long = await shareLink(page, textOf('courses/chapter2.drill.toml'));
+    // The link read from the code plays the chapter in a fresh browser, and on the desktop.
+    const played = await freshDrill(link.replace(SCHOOL, site.url));
+    assert.deepEqual(await decodedInPage(played, [link]), [text]);
+    assert.equal(await shownMessage(played), null);
+    assert.equal(await played.title(), title);
+    await played.close();
+    if (existsSync(desktop)) {
+        const checked = desktopCheck(link);
+        assert.equal(checked.status, 0, checked.stderr);
+        assert.match(checked.stdout, /the file is fine \(12 exercises\)/);
+    }
+
+    // Fifty exercises are longer than a code read from the back of a classroom.
+    const long = await shareLink(page, textOf('tests/links/fifty.drill.toml'));
     assert.equal(await page.$('#share-qr'), null);
-    assert.match(await page.$eval('#share-too-long', (p) => p.textContent), /長すぎて.*\?chapter=chapters\/2\.drill\.toml/u);
+    assert.match(await page.$eval('#share-too-long', (p) => p.textContent), /長すぎて.*QR コードは出しません.*短い教材.*\?chapter=chapters\/2\.drill\.toml/u);
     assert.equal(await page.$eval('#share-link', (field) => field.value), long);
     // This machine's own address opens only here.
     assert.match(await page.$eval('#share-local', (p) => p.textContent), /127\.0\.0\.1.*このコンピューターでしか開けません/u);

@@ -116,7 +116,7 @@ test('a play: incomplete at the start, kept after each exercise, committed only 
     assert.equal(callsOf(calls, 'LMSGetLastError').length, 0, 'no call failed: no error asked for');
     const shown = await page.evaluate(() => [...document.getElementById('sco').contentDocument.querySelectorAll('#chapter-bar label, #chapter-bar a, #chapter-bar button')]
         .filter((control) => control.checkVisibility()).map((control) => control.textContent));
-    assert.deepEqual(shown, ['これまでの結果'], 'no other chapter to open and no editor in a package');
+    assert.deepEqual(shown, ['これまでの結果', '英文を聞く', '自分の文を聞く', '正解を出したら読む', 'ゆっくり'], 'no other chapter to open and no editor in a package');
 
     await pressInFrame(page, 'Command1', ...Array(6).fill('cmdNext'));
     assert.equal((await frameWindows(page)).at(-1), 'Form8');

@@ -2,12 +2,16 @@
 //
 //   SITE#c1.DATA          DATA: the course file's UTF-8 bytes as a zlib stream (RFC 1950), in
 //                          base64url without padding; "c1." marks this format
+//   SITE#c2.DATA          the same of the chapter's compact form (compact_link/compact_chapter.h):
+//                          what the teacher typed and changed, the rest proposed again by the
+//                          sentence line's rule of the version it names; a fifth of the length
 //   SITE?chapter=PATH      the course file at PATH, relative to the site's folder
 //
 // The part after "#" never reaches a server. Whatever goes wrong says so in one sentence; the
 // desktop's course_file/chapter_link.cpp reads the same links by the same rule.
 
 export const LINK_MARK = "c1.";
+export const COMPACT_MARK = "c2.";
 
 export const LINK_TITLE = "リンクの教材を開けません";
 export const LINK_NAME = "リンクの教材";
@@ -52,15 +56,22 @@ function fromBase64url(text) {
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
-// The link of this site that carries the course file's text.
-export async function chapterLink(fileText, site) {
-  const zlib = await new Response(
-    new Blob([new TextEncoder().encode(fileText)]).stream().pipeThrough(new CompressionStream("deflate")),
-  ).arrayBuffer();
+async function deflated(bytes) {
+  return new Uint8Array(
+    await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate"))).arrayBuffer(),
+  );
+}
+
+// The shortest link of this site that carries the course file's text: of its compact form (the
+// reader's compactChapter, null for a file that has none) or of the file itself.
+export async function chapterLink(fileText, site, compact = null) {
   const address = new URL(site);
   address.search = "";
-  address.hash = LINK_MARK + toBase64url(new Uint8Array(zlib));
-  return address.href;
+  address.hash = LINK_MARK + toBase64url(await deflated(new TextEncoder().encode(fileText)));
+  const whole = address.href;
+  if (!compact) return whole;
+  address.hash = COMPACT_MARK + toBase64url(await deflated(compact));
+  return address.href.length < whole.length ? address.href : whole;
 }
 
 // The first `length` bytes of the pieces, in one array.
@@ -208,19 +219,24 @@ export function asksForChapter(address) {
 
 // What the page's address asks to play: null for the built-in chapter, else the course file's
 // bytes with the name its faults are reported under (and, for a file of the site, its address),
-// or the one sentence why the link cannot be played.
-export async function linkedChapter(address, maxBytes) {
+// or the one sentence why the link cannot be played. `expand` is the reader's expandChapter.
+export async function linkedChapter(address, maxBytes, expand) {
   if (!asksForChapter(address)) return null;
   const url = new URL(address);
   const hash = url.hash.slice(1);
   if (hash) {
     const mark = /^c(\d+)\./.exec(hash);
     if (!mark) return { fault: DAMAGED };
-    if (mark[0] !== LINK_MARK) return { fault: UNKNOWN_FORMAT };
-    const zlib = fromBase64url(hash.slice(LINK_MARK.length));
+    if (mark[0] !== LINK_MARK && mark[0] !== COMPACT_MARK) return { fault: UNKNOWN_FORMAT };
+    const zlib = fromBase64url(hash.slice(mark[0].length));
     if (!zlib) return { fault: DAMAGED };
     const inflated = await inflate(zlib, maxBytes);
-    return inflated.fault ? inflated : { bytes: inflated.bytes, name: LINK_NAME };
+    if (inflated.fault) return inflated;
+    if (mark[0] === LINK_MARK) return { bytes: inflated.bytes, name: LINK_NAME };
+    const expanded = expand(inflated.bytes);
+    if (expanded.fault) return { fault: expanded.fault === "unknown-rule" ? UNKNOWN_FORMAT : DAMAGED };
+    if (expanded.bytes.length > maxBytes) return { fault: TOO_LARGE };
+    return { bytes: expanded.bytes, name: LINK_NAME };
   }
   const path = url.searchParams.get("chapter");
   const { file, fault } = siteFileAddress(path, url);

@@ -12,7 +12,9 @@ export async function makeLink() {
   }
   const text = state.checked.text;
   const { showShare } = await import("./share.js");
-  await showShare(shareSection, text);
+  // Kept as proposed, a chapter's compact form is a fifth of its file: a QR code even for twelve.
+  const compact = state.reader?.compactChapter(text) ?? null;
+  await showShare(shareSection, text, { compact, title: state.draft?.form?.title ?? "" });
   // Changed while the link was being made: it would carry the chapter as it was.
   if (fileText.textContent !== text) {
     hideShare();

@@ -211,7 +211,7 @@ async function playLinked(drill) {
   const chosen = choices;
   try {
     const read = await reader();
-    linked = await linkedChapter(location.href, read.maxCourseFileBytes());
+    linked = await linkedChapter(location.href, read.maxCourseFileBytes(), read.expandChapter);
     if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText);
   } catch (error) {
     linked = { fault: error.message };

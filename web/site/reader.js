@@ -77,6 +77,10 @@ async function load() {
     // {text, note}, the note saying so in Japanese ("" when nothing was changed).
     normaliseEnglish: guarded((text) => reader.normaliseEnglish(wellFormed(text))),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
+    // A course file's text in the compact form of a short link (a Uint8Array), or null.
+    compactChapter: guarded((text) => reader.compactChapter(wellFormed(text))),
+    // A short link's compact form expanded: {bytes} of the course file, or {fault}.
+    expandChapter: guarded((bytes) => reader.expandChapter(bytes)),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
     // faults, one a line, and how many more it has.
     readChapter: guarded((bytes, fileName, measure) => {

@@ -1,9 +1,10 @@
-// The sharing panel of a chapter: the link of this site that carries the course file, a button
-// that copies it, its QR code drawn as SVG in the page and a control that shows the code over the
-// whole screen for a projector. It says when the link is too long for a code that a tablet can
-// read from the back of a classroom, and when the page runs at an address of this computer only.
+// The sharing panel of a chapter: the link of this site that carries the course file (in its
+// compact form where it has one, chapter_link.js), a button that copies it, its QR code drawn as
+// SVG in the page and 「大きく表示」, the code alone with the chapter's title over the whole
+// screen for a projector. It says when the link is too long for a code that a tablet can read
+// from the back of a classroom, and when the page runs at an address of this computer only.
 //
-//   const { link } = await showShare(document.getElementById("share"), fileText);
+//   const { link } = await showShare(document.getElementById("share"), fileText, { compact, title });
 
 import { chapterLink, siteFolder } from "./chapter_link.js";
 import qrcode from "./qrcode.js";
@@ -105,8 +106,9 @@ function useStyles() {
 
 // Fills the container with the panel for the course file's text; `address` is the page's own,
 // whose folder the link opens.
-export async function showShare(container, fileText, { address = location.href } = {}) {
-  const [link] = await Promise.all([chapterLink(fileText, siteFolder(address)), useStyles()]);
+// `compact` is the file's compact form (the reader's compactChapter), `title` the chapter's.
+export async function showShare(container, fileText, { address = location.href, compact = null, title = "" } = {}) {
+  const [link] = await Promise.all([chapterLink(fileText, siteFolder(address), compact), useStyles()]);
   const code = qrOf(link);
   const fits = code !== null && versionOf(code) <= MAX_QR_VERSION;
   container.replaceChildren();
@@ -135,13 +137,21 @@ export async function showShare(container, fileText, { address = location.href }
     const drawn = qrSvg(code);
     drawn.style.width = drawn.style.height = `${3 * (code.getModuleCount() + 2 * MARGIN)}px`;
     figure.append(drawn);
-    const show = element("button", { type: "button", id: "share-full" }, "QR コードを全画面で表示");
-    const view = element("dialog", { id: "share-full-view", class: "share-full-view", "aria-label": "QR コード（全画面）" });
+    const show = element("button", { type: "button", id: "share-full" }, "大きく表示");
+    const view = element("dialog", { id: "share-full-view", class: "share-full-view", "aria-label": `QR コード（大きく表示）${title ? `：${title}` : ""}` });
     const close = element("button", { type: "button", id: "share-full-close", class: "share-full-close" }, "閉じる");
-    view.append(qrSvg(code), close);
+    const heading = element("p", { id: "share-full-title", class: "share-full-title" }, title);
+    heading.hidden = !title;
+    // Escape closes a modal dialog by itself; the button is for the mouse and the projector's remote.
+    view.append(heading, qrSvg(code), close);
     show.addEventListener("click", () => {
       view.showModal();
       document.documentElement.requestFullscreen?.().catch(() => {});
+    });
+    // A browser that takes the Escape key to leave full screen (Firefox) keeps the dialog open:
+    // leaving full screen closes it too, so that one Escape closes the view everywhere.
+    document.addEventListener("fullscreenchange", () => {
+      if (!document.fullscreenElement && view.open) view.close();
     });
     close.addEventListener("click", () => view.close());
     view.addEventListener("close", () => {
@@ -151,7 +161,7 @@ export async function showShare(container, fileText, { address = location.href }
   } else {
     const example = new URL("?chapter=chapters/2.drill.toml", siteFolder(address)).href;
     container.append(element("p", { class: "share-warning", id: "share-too-long" },
-      `このリンクは長すぎて（${link.length} 文字）、プロジェクターに映した QR コードを教室の後ろからタブレットで読み取れないので、教材ファイルを学校のサイトのドリルのフォルダーに置いて、${example} のような ?chapter= のリンクを配ってください。`));
+      `このリンクは長すぎて（${link.length} 文字）、プロジェクターに映した QR コードを教室の後ろからタブレットで読み取れないので、QR コードは出しません。リンクはそのまま配れます。QR コードで配るには、問題を減らした短い教材にするか、教材ファイルを学校のサイトのドリルのフォルダーに置いて、${example} のような ?chapter= のリンクを配ってください。`));
   }
   container.hidden = false;
   return { link, qrVersion: code ? versionOf(code) : null };
