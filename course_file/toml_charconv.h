@@ -2,7 +2,7 @@
 
 // toml++ turns numbers to text and back with string streams wherever <charconv> lacks them, and a
 // stream brings the whole of <locale> (money, time, wide characters) into the web edition's reader:
-// a sixth of its compressed weight. Emscripten's libc++ 13 converts integers with <charconv> but
+// a fifth of its compressed weight. Emscripten's libc++ 13 converts integers with <charconv> but
 // not doubles, so the web build gives toml++ the two conversions it asks for, on the C library's.
 // Included before toml++, in the one file that includes it.
 
