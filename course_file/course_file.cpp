@@ -9,6 +9,7 @@
 // toml++ 3.3 asserts on some malformed table headers ("[[[exercise]]") that it goes on to report
 // as a syntax error; the check is off so that a debug build does what a release build does.
 #define TOML_ASSERT(expression) static_cast<void>(0)
+#include "toml_charconv.h"
 #include <toml++/toml.h>
 // clang-format on
 

@@ -211,3 +211,25 @@ test('calls that fail inside the reader\'s module, again and again, each give on
     assert.deepEqual({ readers: outcome.readers, fresh: outcome.fresh, count: outcome.count }, { readers: 8, fresh: true, count: 6 });
     await page.close();
 });
+
+// Numbers where a file wants text: the web reader converts a TOML number with the C library, the
+// desktop's with a stream. A number it reads is a value of the wrong type; one past a double's range
+// cannot be read at all; one too small for a double is read as zero, as on the desktop.
+const NUMBERS = [
+    { value: '2.5e3', fault: /^numbers\.drill\.toml:1:9: 「title」は文字列（"…"）で書いてください/u },
+    { value: '-0.000_1', fault: /^numbers\.drill\.toml:1:9: 「title」は文字列（"…"）で書いてください/u },
+    { value: '1e-400', fault: /^numbers\.drill\.toml:1:9: 「title」は文字列（"…"）で書いてください/u },
+    { value: '1e400', fault: /^numbers\.drill\.toml:1:\d+: TOML として読めません（Error while parsing floating-point: '1e400' could not be interpreted as a value）/u },
+];
+
+test('numbers in a file, read or past a double\'s range, give the desktop\'s faults', async () => {
+    const page = await site.newPage();
+    await openDrill(site, page);
+    const faults = await page.evaluate(async (values) => {
+        const { loadReader } = await import('./reader.js');
+        const read = await loadReader();
+        return values.map((value) => read.readChapter(new TextEncoder().encode(`title = ${value}\n`), 'numbers.drill.toml', () => 100).errors);
+    }, NUMBERS.map(({ value }) => value));
+    NUMBERS.forEach(({ value, fault }, i) => assert.ok(String(faults[i]).split("\n").some((line) => fault.test(line)), `${value}: ${faults[i]}`));
+    await page.close();
+});
