@@ -144,17 +144,24 @@ export async function showShare(container, fileText, { address = location.href, 
     heading.hidden = !title;
     // Escape closes a modal dialog by itself; the button is for the mouse and the projector's remote.
     view.append(heading, qrSvg(code), close);
+    // A browser that takes the Escape key to leave full screen (Firefox) keeps the dialog open:
+    // leaving full screen closes it too, so that one Escape closes the view everywhere. Only the
+    // full screen this opening entered: the last opening's leaving may be told after this one began.
+    let fullScreen = false;
+    const followFullScreen = () => {
+      if (document.fullscreenElement) fullScreen = true;
+      else if (fullScreen) view.close();
+    };
     show.addEventListener("click", () => {
       view.showModal();
+      fullScreen = false;
+      document.addEventListener("fullscreenchange", followFullScreen);
       document.documentElement.requestFullscreen?.().catch(() => {});
-    });
-    // A browser that takes the Escape key to leave full screen (Firefox) keeps the dialog open:
-    // leaving full screen closes it too, so that one Escape closes the view everywhere.
-    document.addEventListener("fullscreenchange", () => {
-      if (!document.fullscreenElement && view.open) view.close();
     });
     close.addEventListener("click", () => view.close());
     view.addEventListener("close", () => {
+      document.removeEventListener("fullscreenchange", followFullScreen);
+      fullScreen = false;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     });
     container.append(figure, show, view);
