@@ -59,9 +59,22 @@ function shareLink(page, text, address) {
 // alike. Escapes past U+10FFFF in multi-line strings are reported from deep in toml++'s reading
 // of a string.
 const FAULTY = {
-    'escapes-past-10FFFF': { at: '1:22', text: String.raw`title = """\UFFFFFFFF"""
+    'escapes-past-10FFFF': { at: '1:22', says: 'TOML として読めません', text: String.raw`title = """\UFFFFFFFF"""
 [[exercise]]
 prompt = """\U00110000\U00110000"""
+` },
+    // A link holds the file's text alone: a closing picture beside the file cannot travel in it.
+    'closing-picture': { at: '11:11', says: 'リンクの教材には終わりの画面の絵（picture）を入れられません', text: `title = "t"
+[[exercise]]
+prompt = "p"
+[[exercise.box]]
+role = "S"
+answer = "I"
+choices = ["I", "Me"]
+hint = "h"
+[closing]
+message = ["よくできました"]
+picture = "well-done.png"
 ` },
 };
 
@@ -300,7 +313,7 @@ test('a faulty chapter of the table\'s links shows each fault at its place, as t
     for (const [, name, link] of rows) {
         const { message, playing, builtIn } = await refused(site.url + link.slice(SCHOOL.length));
         assert.equal(message.title, 'リンクの教材を開けません');
-        assert.ok(message.text.startsWith(`リンクの教材:${FAULTY[name].at}: TOML として読めません`), `${name}: ${message.text}`);
+        assert.ok(message.text.startsWith(`リンクの教材:${FAULTY[name].at}: ${FAULTY[name].says}`), `${name}: ${message.text}`);
         assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, name);
         if (existsSync(desktop)) {
             const checked = desktopCheck(link);

@@ -86,9 +86,9 @@ async function load() {
     proposeBoxes: guarded((line, roles = []) => reader.proposeBoxes(wellFormed(line), wellFormed(roles))),
     maxCourseFileBytes: () => reader.maxCourseFileBytes(),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
-    // faults, one a line, and how many more it has.
-    readChapter: guarded((bytes, fileName, measure) => {
-      const checked = reader.checkChapter(bytes, fileName);
+    // faults, one a line, and how many more it has. A link's chapter may name no picture.
+    readChapter: guarded((bytes, fileName, measure, { fromLink = false } = {}) => {
+      const checked = (fromLink ? reader.checkLinkChapter : reader.checkChapter)(bytes, fileName);
       return checked.errors
         ? { errors: checked.errors }
         : { chapter: drill.layOutChapter(checked.text, measure, checked.id) };
