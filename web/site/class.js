@@ -4,6 +4,7 @@
 
 import { classTables, csvText, scoreText, tableCells } from "./class_results.js";
 import { loadReader, showLoadFailure } from "./reader.js";
+import { askFirst } from "./toolkit.js";
 
 const KEPT = "be-verb-drill class results";
 
@@ -123,7 +124,14 @@ function keep() {
   }
 }
 
-function forget() {
+async function forget() {
+  if (pasted.value === "" && !keptText()) return;
+  const yes = await askFirst({
+    text: "このブラウザに残した結果と、貼り付けた結果を消しますか？ 消した結果は戻せません（学習者の結果の行は、もう一度貼り付ければ表にできます）。",
+    title: "残した結果を消す",
+    yes: "消す",
+  });
+  if (!yes) return;
   try {
     localStorage.removeItem(KEPT);
   } catch {
@@ -132,6 +140,14 @@ function forget() {
   pasted.value = "";
   show();
   statusLine.textContent = "残した結果を消しました。";
+}
+
+function keptText() {
+  try {
+    return localStorage.getItem(KEPT);
+  } catch {
+    return null; // storage refused: nothing kept
+  }
 }
 
 try {
@@ -144,12 +160,7 @@ if (reader) {
   document.getElementById("keep").addEventListener("click", keep);
   document.getElementById("forget").addEventListener("click", forget);
   pasted.addEventListener("paste", () => setTimeout(show));
-  let kept = null;
-  try {
-    kept = localStorage.getItem(KEPT);
-  } catch {
-    // storage refused: nothing kept
-  }
+  const kept = keptText();
   if (kept) {
     pasted.value = kept;
     show();
