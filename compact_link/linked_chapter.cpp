@@ -29,7 +29,7 @@ int checkLinkCommand(std::string_view link, std::ostream& out, std::ostream& fau
         faults << name << ": " << contents.fault->text() << "\n";
         return 1;
     }
-    const CheckedCourse checked = checkCourse(contents.bytes);
+    const CheckedCourse checked = checkCourse(contents.bytes, {PictureSource::Kind::Refused, {}});
     if (!checked.ok()) {
         faults << errorReport(name, checked.errors);
         return 1;

@@ -59,7 +59,11 @@ const ScreenDesign& screenDesign(ScreenId screen)
 
 const ScreenDesign& screenDesign(const Chapter& chapter, ScreenId screen)
 {
-    return screen == ScreenId::Start ? chapter.start : screenDesign(screen);
+    if (screen == ScreenId::Start)
+        return chapter.start;
+    if (screen == ScreenId::Closing && chapter.closing)
+        return *chapter.closing;
+    return screenDesign(screen);
 }
 
 } // namespace drill

@@ -21,7 +21,7 @@ const Chapter& builtInChapter();
 // exercise screen, whose design is its Exercise.
 const ScreenDesign& screenDesign(ScreenId screen);
 // The design of a screen of `chapter` other than its exercises: the chapter's own start screen,
-// or the closing and version screens that every chapter shares.
+// its own closing screen or the program's, and the version screen that every chapter shares.
 const ScreenDesign& screenDesign(const Chapter& chapter, ScreenId screen);
 
 namespace content {

@@ -21,11 +21,6 @@ constexpr ColorRef kGreen = 0x0080FF80;
 constexpr ColorRef kBlueGrey = 0x00FFC0C0;
 
 // clang-format off
-constexpr DesignedMenuItem kMenu[] = {
-    {"mnuClose", "閉じる(&C)", Trigger::CloseMenu},
-    {"mnuAbout", "バージョン情報(&A)", Trigger::AboutMenu},
-};
-
 // Each notice line is padded with ideographic spaces so that the coloured bands come out of about
 // one length. The paragraphs are set apart by a blank line's height.
 constexpr DesignedLabel kLabels[] = {
@@ -66,7 +61,7 @@ constexpr ScreenDesign form14 = {
     .clientWidth = 9060,
     .clientHeight = 7080,
     .background = kYellow,
-    .menu = kMenu,
+    .menu = kClosingMenu,
     .labels = kLabels,
     .buttons = {},
     .pictures = {},

@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
@@ -26,6 +27,7 @@ namespace drill {
 namespace {
 
 constexpr std::size_t kMaxChoices = 36;
+constexpr std::size_t kMaxPictureName = 100;
 
 // The roles a file may name, as it names them.
 constexpr std::array<std::pair<std::string_view, BoxRole>, 7> kRoles = {{
@@ -40,7 +42,8 @@ constexpr std::array<std::pair<std::string_view, BoxRole>, 7> kRoles = {{
 constexpr std::string_view kRoleList = "S, V, O, C, M, P, CJ";
 
 // The keys of the chapter, of each [[exercise]] and of each [[exercise.box]].
-constexpr std::string_view kChapterKeys[] = {"title", "chart", "exercise"};
+constexpr std::string_view kChapterKeys[] = {"title", "chart", "exercise", "closing"};
+constexpr std::string_view kClosingKeys[] = {"message", "picture"};
 constexpr std::string_view kExerciseKeys[] = {"prompt", "next_is_default", "box"};
 constexpr std::string_view kBoxKeys[] = {"role", "answer", "choices", "hint", "row", "colour"};
 using Keys = std::span<const std::string_view>;
@@ -337,6 +340,7 @@ class Checker {
 public:
     std::vector<CourseError> errors;
     const TextScan* scan = nullptr;
+    const PictureSource* pictures = nullptr;
 
     CourseError& fault(FaultKind kind, Position p, std::string japanese, std::string english, std::string key = {})
     {
@@ -353,6 +357,8 @@ public:
             fitsWindow(at(root.get("title")->source()), titleWidth(text.title, fittingWidth), "title");
         if (const toml::node* chart = root.get("chart"))
             text.chart = chartLines(*chart);
+        if (const toml::node* closing = root.get("closing"))
+            text.closing = closingText(*closing);
 
         const toml::node* exercises = root.get("exercise");
         const toml::array* list = exercises ? exercises->as_array() : nullptr;
@@ -499,6 +505,79 @@ private:
             fitsWindow(
                 at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], fittingWidth), "chart");
         return std::move(*lines);
+    }
+
+    std::optional<ClosingText> closingText(const toml::node& node)
+    {
+        const toml::table* table = node.as_table();
+        if (!table) {
+            wrongType(at(node.source()), "closing", "[closing] で始まる表", "a table headed [closing]");
+            return std::nullopt;
+        }
+        unknownKeys(*table, kClosingKeys);
+        ClosingText closing;
+        if (const toml::node* message = table->get("message")) {
+            if (std::optional<std::vector<std::string>> lines = texts(*message, "message")) {
+                if (lines->size() > kMaxClosingLines)
+                    fault(FaultKind::TooManyMessageLines, at(message->source()),
+                        "「message」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
+                            + std::to_string(kMaxClosingLines) + " 行までにしてください。",
+                        "message has too many lines (" + std::to_string(lines->size()) + "); write at most "
+                            + std::to_string(kMaxClosingLines) + ".")
+                        .limit = static_cast<int>(kMaxClosingLines);
+                for (std::size_t i = 0; i < lines->size(); ++i)
+                    fitsWindow(at((*message->as_array())[i].source()),
+                        closingLineWidth((*lines)[i], fittingWidth), "message");
+                closing.message = std::move(*lines);
+            }
+        } else {
+            missing(at(table->source()), "message", "[closing] ");
+        }
+        if (const toml::node* picture = table->get("picture"))
+            closing.picture = pictureFile(*picture);
+        return closing;
+    }
+
+    // The name of a PNG or JPEG file in the course file's folder, as the chapter names it; an
+    // empty string when it is faulty.
+    std::string pictureFile(const toml::node& node)
+    {
+        const std::string name = text(node, "picture");
+        if (name.empty())
+            return {};
+        const Position p = at(node.source());
+        if (pictures && pictures->kind == PictureSource::Kind::Refused) {
+            fault(FaultKind::PictureInLink, p,
+                "リンクの教材には終わりの画面の絵（picture）を入れられません。絵を使うときは、教材ファイルと絵のファイルを同じフォルダーに置いて配ってください。",
+                "a chapter in a link carries no closing picture; hand out the course file with its picture "
+                "in one folder instead.");
+            return {};
+        }
+        std::string lower;
+        for (const char c : name)
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool plain = name.size() <= kMaxPictureName && name.front() != '.'
+            && name.find_first_of("/\\:") == std::string::npos;
+        if (!plain || !(lower.ends_with(".png") || lower.ends_with(".jpg") || lower.ends_with(".jpeg"))) {
+            fault(FaultKind::NotAPictureName, p,
+                "「picture」の " + inQuotes(name)
+                    + " は絵のファイルの名前として使えません。教材ファイルと同じフォルダーにある PNG か JPEG のファイルの名前を、\"well-done.png\" のようにフォルダーの名前をつけずに書いてください。",
+                "picture " + inQuotes(name)
+                    + " is no picture's file name; write the name of a PNG or JPEG file in the course file's "
+                      "folder, without a folder, like \"well-done.png\".");
+            return {};
+        }
+        if (!pictures || pictures->kind != PictureSource::Kind::Folder)
+            return name;
+        const std::filesystem::path path = std::filesystem::path(pictures->folder) / name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            fault(FaultKind::PictureNotFound, p,
+                "絵のファイル " + inQuotes(name) + " が教材ファイルと同じフォルダーにありません。ファイルの名前と場所を確かめてください。",
+                "the picture " + inQuotes(name) + " is not in the course file's folder; check its name and folder.");
+            return {};
+        }
+        return path.string();
     }
 
     ExerciseText exercise(const toml::table& table)
@@ -743,6 +822,10 @@ CourseForm formIn(const toml::table& root)
             b.colour = textIn(box.get("colour"));
         });
     });
+    if (const toml::table* closing = root.get_as<toml::table>("closing")) {
+        form.closingMessage = textsIn(closing->get("message"));
+        form.closingPicture = textIn(closing->get("picture"));
+    }
     return form;
 }
 
@@ -784,9 +867,10 @@ std::string CourseError::text() const
     return std::to_string(line) + ":" + std::to_string(column) + ": " + japanese + " / " + english;
 }
 
-CheckedCourse checkCourse(std::string_view bytes)
+CheckedCourse checkCourse(std::string_view bytes, const PictureSource& pictures)
 {
     Checker checker;
+    checker.pictures = &pictures;
     const std::string_view body = withoutByteOrderMark(bytes);
     if (bytes.size() > kMaxCourseFileBytes)
         // Only the first bytes past the limit are read, so the file's own size is not known here.
@@ -859,20 +943,29 @@ FormReading readForm(std::string_view bytes)
     return {std::move(checked.errors), parsed ? std::optional(formIn(parsed.table())) : std::nullopt};
 }
 
-CourseReading readCourse(std::string_view bytes, const TextMeasure& measure)
+CourseReading readCourse(std::string_view bytes, const TextMeasure& measure, const PictureSource& pictures)
 {
-    CheckedCourse checked = checkCourse(bytes);
+    CheckedCourse checked = checkCourse(bytes, pictures);
     if (!checked.ok())
         return {std::move(checked.errors), std::nullopt};
     return {{}, layOutChapter(std::move(checked.text), measure)};
 }
+
+namespace {
+
+PictureSource besideFile(const std::string& path)
+{
+    return {PictureSource::Kind::Folder, std::filesystem::path(path).parent_path().string()};
+}
+
+} // namespace
 
 CheckedCourse checkCourseFile(const std::string& path)
 {
     const std::optional<std::string> bytes = fileBytes(path);
     if (!bytes)
         return {{unreadable(path)}, {}};
-    return checkCourse(*bytes);
+    return checkCourse(*bytes, besideFile(path));
 }
 
 CourseReading readCourseFile(const std::string& path, const TextMeasure& measure)
@@ -880,7 +973,7 @@ CourseReading readCourseFile(const std::string& path, const TextMeasure& measure
     const std::optional<std::string> bytes = fileBytes(path);
     if (!bytes)
         return {{unreadable(path)}, std::nullopt};
-    return readCourse(*bytes, measure);
+    return readCourse(*bytes, measure, besideFile(path));
 }
 
 std::string errorReport(std::string_view fileName, const std::vector<CourseError>& errors)

@@ -48,10 +48,14 @@ enum class FaultKind {
     AnswerNotAmongChoices,
     RowNotOneOrTwo,
     NotAColour,
+    TooManyMessageLines,
+    NotAPictureName,
+    PictureNotFound,
+    PictureInLink,
 };
 
 // Every kind by the name a front end keys its words by.
-inline constexpr std::array<std::pair<FaultKind, std::string_view>, 27> kFaultKindNames = {{
+inline constexpr std::array<std::pair<FaultKind, std::string_view>, 31> kFaultKindNames = {{
     {FaultKind::FileUnreadable, "file-unreadable"},
     {FaultKind::FileTooLarge, "file-too-large"},
     {FaultKind::FileEmpty, "file-empty"},
@@ -79,6 +83,10 @@ inline constexpr std::array<std::pair<FaultKind, std::string_view>, 27> kFaultKi
     {FaultKind::AnswerNotAmongChoices, "answer-not-among-choices"},
     {FaultKind::RowNotOneOrTwo, "row-not-one-or-two"},
     {FaultKind::NotAColour, "not-a-colour"},
+    {FaultKind::TooManyMessageLines, "too-many-message-lines"},
+    {FaultKind::NotAPictureName, "not-a-picture-name"},
+    {FaultKind::PictureNotFound, "picture-not-found"},
+    {FaultKind::PictureInLink, "picture-in-link"},
 }};
 
 std::string_view faultKindName(FaultKind kind);
@@ -115,12 +123,23 @@ struct CourseReading {
     std::optional<LaidOutChapter> chapter; // only when errors is empty
 };
 
-// Checks the bytes of a course file; needs no text measurement.
-CheckedCourse checkCourse(std::string_view bytes);
-// Checks the bytes of a course file and lays out its chapter with the front end's measure.
-CourseReading readCourse(std::string_view bytes, const TextMeasure& measure);
+// Where a chapter's own closing picture ([closing] picture, a file name) is to be found. A course
+// file on disk has it in its own folder: the picture must be there, and the chapter names it by its
+// path. A link carries no picture: one named is a fault. Anything else (a file a browser read, one
+// that a server has under ?chapter=) keeps the name, for the front end to look beside the file.
+struct PictureSource {
+    enum class Kind { Named, Folder, Refused };
+    Kind kind = Kind::Named;
+    std::string folder; // for Folder
+};
 
-// The same for a file on disk; a file that cannot be read is a fault at 1:1.
+// Checks the bytes of a course file; needs no text measurement.
+CheckedCourse checkCourse(std::string_view bytes, const PictureSource& pictures = {});
+// Checks the bytes of a course file and lays out its chapter with the front end's measure.
+CourseReading readCourse(std::string_view bytes, const TextMeasure& measure, const PictureSource& pictures = {});
+
+// The same for a file on disk, its picture in its folder; a file that cannot be read is a fault
+// at 1:1.
 CheckedCourse checkCourseFile(const std::string& path);
 CourseReading readCourseFile(const std::string& path, const TextMeasure& measure);
 

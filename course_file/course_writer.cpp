@@ -90,7 +90,11 @@ public:
 
 CourseForm formOf(const ChapterText& text)
 {
-    CourseForm form{{}, text.title, text.chart, {}};
+    CourseForm form{{}, text.title, text.chart, {}, {}, {}};
+    if (text.closing) {
+        form.closingMessage = text.closing->message;
+        form.closingPicture = text.closing->picture;
+    }
     for (const ExerciseText& exercise : text.exercises) {
         ExerciseForm& into
             = form.exercises.emplace_back(ExerciseForm{exercise.prompt, exercise.nextIsDefault, {}});
@@ -141,6 +145,17 @@ WrittenCourse writeCourse(const CourseForm& form)
             if (!box.colour.empty())
                 out.key("colour", quoted(box.colour), place);
         }
+    }
+    if (!form.closingMessage.empty() || !form.closingPicture.empty()) {
+        const FieldPlace message{-1, -1, "message"};
+        out.blank();
+        out.line("[closing]", message);
+        out.key("message", "[", message);
+        for (const std::string& line : form.closingMessage)
+            out.line("    " + quoted(line) + ",", message);
+        out.line("]", message);
+        if (!form.closingPicture.empty())
+            out.key("picture", quoted(form.closingPicture), {});
     }
     return std::move(out.written);
 }

@@ -40,6 +40,9 @@ struct CourseForm {
     std::string title;
     std::vector<std::string> chart;
     std::vector<ExerciseForm> exercises;
+    // The chapter's own closing screen, written as [closing] when either is not empty.
+    std::vector<std::string> closingMessage;
+    std::string closingPicture;
 
     bool operator==(const CourseForm&) const = default;
 };

@@ -102,6 +102,16 @@ constexpr std::string_view kInstructionWithChart = "上の表をよく見てか�
 constexpr std::string_view kInstructionWithoutChart = "用意ができたら、";
 constexpr std::string_view kStartDescription = "練習問題を始めます。";
 
+// A chapter's own closing screen, after the program's: the title on its band at the top, the
+// message's lines under it, the picture below them.
+constexpr int kClosingMinWidth = 9060;
+constexpr int kClosingX = 480;
+constexpr int kClosingTitleY = 240;
+constexpr int kClosingMessageY = 840;
+constexpr int kClosingPitch = 360;
+constexpr int kClosingPictureGap = 240; // below the last line
+constexpr int kClosingBottomMargin = 600;
+
 // The advance of each printable ASCII character, from " " to "~", in the designed face's bold
 // (IPAPGothic, metric for metric the face it stands in for), in 64ths of an em, rounded up.
 constexpr std::array<int, 95> kAsciiAdvance = {
@@ -289,6 +299,11 @@ int promptWidth(std::string_view prompt, const TextMeasure& measure)
     return kPromptX + measure(prompt, kPointSize) + kRightMargin;
 }
 
+int closingLineWidth(std::string_view line, const TextMeasure& measure)
+{
+    return measure(line, kPointSize) + 2 * kClosingX;
+}
+
 int rowWidth(const ExerciseText& exercise, int row, const TextMeasure& measure)
 {
     const std::vector<BoxGeometry> geometry = layOutRow(exercise, boxesOfRow(exercise, row), 0, measure);
@@ -306,10 +321,14 @@ struct LaidOutChapter::Storage {
     std::vector<const Exercise*> order;
     std::vector<DesignedLabel> labels;
     std::vector<DesignedButton> buttons;
+    std::vector<DesignedLabel> closingLabels;
+    std::vector<DesignedPicture> closingPictures;
+    std::optional<ScreenDesign> closing;
     Chapter chapter;
 
     std::string_view keep(std::string s) { return strings.emplace_back(std::move(s)); }
     void layOutStart(const TextMeasure& measure);
+    void layOutClosing(const TextMeasure& measure);
     void layOutExercise(int number, const ExerciseText& exercise, const TextMeasure& measure);
 };
 
@@ -346,6 +365,39 @@ void LaidOutChapter::Storage::layOutStart(const TextMeasure& measure)
         .labels = labels,
         .buttons = buttons,
         .pictures = {}};
+}
+
+void LaidOutChapter::Storage::layOutClosing(const TextMeasure& measure)
+{
+    if (!text.closing)
+        return;
+    const ClosingText& own = *text.closing;
+    int width = std::max({kClosingMinWidth, closingLineWidth(text.title, measure),
+        2 * kClosingX + (own.picture.empty() ? 0 : kClosingPictureSize)});
+    closingLabels.push_back({"Label1", text.title, {kClosingX, kClosingTitleY}, kPointSize, false, kBlack, kLavender});
+    int bottom = kClosingMessageY;
+    for (std::size_t i = 0; i < own.message.size(); ++i) {
+        width = std::max(width, closingLineWidth(own.message[i], measure));
+        closingLabels.push_back({keep("lblMessage" + std::to_string(i + 1)), own.message[i], {kClosingX, bottom},
+            kPointSize, false, kBlack, kTransparent});
+        bottom += kClosingPitch;
+    }
+    if (!own.picture.empty()) {
+        bottom += kClosingPictureGap;
+        closingPictures.push_back(
+            {"Picture1", {kClosingX, bottom, kClosingPictureSize, kClosingPictureSize}, own.picture, true});
+        bottom += kClosingPictureSize;
+    }
+    closing = ScreenDesign{.screen = ScreenId::Closing,
+        .caption = text.title,
+        .clientWidth = width,
+        .clientHeight = bottom + kClosingBottomMargin,
+        .background = kYellow,
+        .menu = kClosingMenu,
+        .labels = closingLabels,
+        .buttons = {},
+        .pictures = closingPictures};
+    chapter.closing = &*closing;
 }
 
 void LaidOutChapter::Storage::layOutExercise(
@@ -428,6 +480,7 @@ LaidOutChapter layOutChapter(ChapterText text, const TextMeasure& measure)
     auto storage = std::make_shared<LaidOutChapter::Storage>();
     storage->text = std::move(text);
     storage->layOutStart(measure);
+    storage->layOutClosing(measure);
     int number = 0;
     for (const ExerciseText& exercise : storage->text.exercises)
         storage->layOutExercise(++number, exercise, measure);

@@ -49,16 +49,28 @@ struct ExerciseText {
     std::vector<BoxText> boxes; // in the order of the English answer, row 1 before row 2
 };
 
+// A chapter's own closing screen: its lines in place of the program's notice, and a picture.
+struct ClosingText {
+    std::vector<std::string> message;
+    std::string picture; // where the front end finds it, as the reader gives it; empty: none
+
+    bool operator==(const ClosingText&) const = default;
+};
+
 struct ChapterText {
     std::string title;
     std::vector<std::string> chart; // lines under the title of the start screen
     std::vector<ExerciseText> exercises;
+    std::optional<ClosingText> closing; // none: the program's closing screen
 };
 
 // The limits of the layout: the widest window it makes and the most boxes of one row.
 inline constexpr int kMaxClientWidth = 15000; // 1000 pixels at 96 dpi
 inline constexpr int kMaxBoxesPerRow = 6;
 inline constexpr int kMaxChartLines = 8;
+inline constexpr int kMaxClosingLines = 12;
+// The box a chapter's own closing picture is shown in: 200 pixels square at 96 dpi.
+inline constexpr int kClosingPictureSize = 3000;
 // The closed height a front end's drop-down list may take at most: 26 pixels at 96 dpi. The hint
 // buttons lie below it.
 inline constexpr int kListHeight = 390;
@@ -68,6 +80,7 @@ inline constexpr int kListHeight = 390;
 int titleWidth(std::string_view title, const TextMeasure& measure);
 int chartLineWidth(std::string_view line, const TextMeasure& measure);
 int promptWidth(std::string_view prompt, const TextMeasure& measure);
+int closingLineWidth(std::string_view line, const TextMeasure& measure);
 // A hint, and the model answer, on a message line.
 int messageLineWidth(std::string_view text, const TextMeasure& measure);
 int rowWidth(const ExerciseText& exercise, int row, const TextMeasure& measure);

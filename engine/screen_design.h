@@ -46,12 +46,21 @@ struct DesignedMenuItem {
     Trigger trigger = Trigger::CloseMenu;
 };
 
-// A picture shown at its box's top-left corner, unscaled. `file` names it among the program's
-// resources.
+// A picture shown at its box's top-left corner, unscaled; `file` names it among the program's
+// resources. A chapter's own picture (`own`) is a file of the teacher's, named as the chapter's
+// reader gives it (beside the course file), shown whole within its box, scaled down to fit.
 struct DesignedPicture {
     std::string_view name;
     Rect rect;
     std::string_view file;
+    bool own = false;
+};
+
+// The closing screen's menu, the program's and any chapter's own: the way to the version screen
+// and out of the program.
+inline constexpr DesignedMenuItem kClosingMenu[] = {
+    {"mnuClose", "閉じる(&C)", Trigger::CloseMenu},
+    {"mnuAbout", "バージョン情報(&A)", Trigger::AboutMenu},
 };
 
 // The constant design of the start, closing or version screen.

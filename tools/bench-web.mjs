@@ -22,7 +22,8 @@
 //   editor        the chapter editor with the limit chapter (50 exercises of 12 boxes, 36 choices
 //                 each): a file chosen until its form, faults and preview are painted, and typing
 //                 in it, a keystroke every BENCH_WEB_KEY_MS (default 600), the longest task on the
-//                 page's main thread meanwhile (median of BENCH_WEB_EDITOR_RUNS, default 10).
+//                 page's main thread meanwhile and after each key (median of
+//                 BENCH_WEB_EDITOR_RUNS, default 10).
 //   on a phone    the first paints again at a phone's size (360 × 740, three device pixels a CSS
 //                 px, touch), both pages at that size.
 //   class         the class table: 10 MB of text pasted until its tables are shown, genuine result
@@ -305,13 +306,31 @@ const KEYS_TYPED = 8;
 // change event until the frame that shows its form's first exercise, its checked file and its
 // preview has been rendered, and until the frame with the whole form), then KEYS_TYPED keystrokes
 // in a hint halfway down, a key every keyMs, until the last check has been shown; every task of
-// the main thread over 50 ms meanwhile (Chromium's long tasks; Firefox, DRILL_BROWSER=firefox,
-// reports none).
+// the main thread over 50 ms meanwhile (Chromium's long tasks; in Firefox, DRILL_BROWSER=firefox,
+// the stretches over 50 ms without a timer), and after each key the longest stretch without a
+// timer, in either engine.
 async function editorTimes(site, address, file) {
     const page = await site.newPage({ intercept: false });
     await page.setViewport({ width: 1280, height: 900 });
     await page.evaluateOnNewDocument(() => {
         globalThis.longTasks = [];
+        // Each stretch over 10 ms in which the main thread ran no timer: a task, or a rendering,
+        // that a key pressed then would have waited for, timed alike in every engine (a timer
+        // every 4 ms or so costs next to nothing). Firefox has no long-task timing: there, the
+        // stretches over 50 ms stand for its long tasks.
+        globalThis.stalls = [];
+        let last = performance.now();
+        const tick = () => {
+            const now = performance.now();
+            if (now - last > 10) globalThis.stalls.push({ start: last, ms: now - last });
+            last = now;
+            setTimeout(tick, 0);
+        };
+        setTimeout(tick, 0);
+        if (!PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+            globalThis.longTasks = { filter: (keep) => globalThis.stalls.filter((t) => t.ms > 50 && keep(t)) };
+            return;
+        }
         new PerformanceObserver((list) => {
             for (const entry of list.getEntries()) globalThis.longTasks.push({ start: entry.startTime, ms: entry.duration });
         }).observe({ type: 'longtask', buffered: true });
@@ -353,7 +372,9 @@ async function editorTimes(site, address, file) {
     await page.focus(field);
     await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
     const typingFrom = await page.evaluate(() => performance.now());
+    const keyTimes = [];
     for (let key = 0; key < KEYS_TYPED; ++key) {
+        keyTimes.push(await page.evaluate(() => performance.now()));
         await page.keyboard.type('abcdefghij'[key % 10]);
         await new Promise((wait) => setTimeout(wait, keyMs));
     }
@@ -361,17 +382,21 @@ async function editorTimes(site, address, file) {
     await page.waitForFunction((typed) => document.getElementById('file-text').textContent.includes(typed), {}, `語句を一つ選びます。${'abcdefghij'.slice(0, KEYS_TYPED)}`);
     await page.evaluate(() => new Promise((done) => setTimeout(done, 1000)));
     const typingTasks = await page.evaluate((from) => globalThis.longTasks.filter((t) => t.start >= from).map((t) => t.ms), typingFrom);
+    // The longest stretch without a timer after each key, until the next.
+    const stalls = await page.evaluate((from) => globalThis.stalls.filter((t) => t.start >= from), typingFrom);
+    const perKey = keyTimes.map((at, key) => Math.max(0, ...stalls.filter((t) => t.start >= at && t.start < (keyTimes[key + 1] ?? Infinity)).map((t) => t.ms)));
     await page.close();
-    return { open: open.ms, whole: open.whole, openTasks, typingTasks };
+    return { open: open.ms, whole: open.whole, openTasks, typingTasks, perKey };
 }
 
 async function editorFigures(site, drills) {
     const file = path.join(await mkdtemp(path.join(tmpdir(), 'drill-limit-')), 'limit.drill.toml');
     await writeFile(file, limitChapter());
-    const all = drills.map((d) => ({ ...d, open: [], whole: [], openLongest: [], longest: [], long: [] }));
+    const all = drills.map((d) => ({ ...d, open: [], whole: [], openLongest: [], longest: [], long: [], perKey: [] }));
     for (let run = 0; run < editorRuns; ++run) {
         for (const into of all) {
-            const { open, whole, openTasks, typingTasks } = await editorTimes(site, into.url, file);
+            const { open, whole, openTasks, typingTasks, perKey } = await editorTimes(site, into.url, file);
+            into.perKey.push(perKey);
             into.open.push(open);
             into.whole.push(whole);
             into.openLongest.push(Math.max(0, ...openTasks));
@@ -388,6 +413,8 @@ async function editorFigures(site, drills) {
             `| editor, limit chapter: longest task while it opens (median of ${editorRuns})${of} | ${ms(median(d.openLongest))} | | | |`,
             `| editor, limit chapter: longest task while typing, ${KEYS_TYPED} keys ${keyMs} ms apart (median of ${editorRuns}; worst ${ms(Math.max(...d.longest))})${of} | ${ms(median(d.longest))} | | | ≤ 50 ms |`,
             `| editor, limit chapter: tasks over 50 ms while typing (median of ${editorRuns})${of} | ${median(d.long)} | | | 0 |`,
+            `| editor, limit chapter: longest stretch without a timer after each key, ms, run by run (0: none over 10 ms)${of} | ${d.perKey.map((keys) => keys.map((t) => t.toFixed(0)).join(' ')).join(' / ')} | | | ≤ 50 ms |`,
+            `| editor, limit chapter: longest stretch without a timer after a key (median of ${editorRuns} × ${KEYS_TYPED} keys; worst ${ms(Math.max(...d.perKey.flat()))})${of} | ${ms(median(d.perKey.flat()))} | | | ≤ 50 ms |`,
         ];
     });
     return rows;

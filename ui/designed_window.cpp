@@ -42,7 +42,10 @@ DesignedWindow::DesignedWindow(const drill::ScreenDesign& design)
             addLabel(area, text(label.name), text(label.text), {label.rect.x, label.rect.y}, styleOf(label));
     }
     for (const drill::DesignedPicture& picture : design.pictures)
-        addPicture(area, text(picture.name), resourcePath(picture.file), picture.rect);
+        if (picture.own)
+            addFittedPicture(area, text(picture.name), text(picture.file), picture.rect);
+        else
+            addPicture(area, text(picture.name), resourcePath(picture.file), picture.rect);
 
     QList<QWidget*> tabOrder;
     for (const drill::DesignedButton& control : design.buttons) {

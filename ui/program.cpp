@@ -77,7 +77,8 @@ std::optional<drill::LaidOutChapter> openChapter(const QString& argument)
             QStringLiteral("リンクの教材を開けません / Cannot open the link's chapter"), drill::MessageIcon::Error);
         return std::nullopt;
     }
-    return shownReading(drill::readCourse(contents.bytes, &designedTextWidth), drill::linkName(link));
+    return shownReading(drill::readCourse(contents.bytes, &designedTextWidth, {drill::PictureSource::Kind::Refused, {}}),
+        drill::linkName(link));
 }
 
 } // namespace ui

@@ -392,6 +392,25 @@ QLabel* addPicture(
     return picture;
 }
 
+QLabel* addFittedPicture(
+    QWidget* parent, const QString& objectName, const QString& imagePath, const drill::Rect& twips)
+{
+    const QRect box = pixels(twips);
+    QImageReader reader(imagePath);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(objectName);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(box);
+    return picture;
+}
+
 ScreenWindow::ScreenWindow(drill::ScreenId screen, std::string_view caption, int clientWidthTwips,
     int clientHeightTwips, drill::ColorRef background)
     : QWidget(nullptr,

@@ -84,6 +84,11 @@ QComboBox* addList(QWidget* parent, const QString& objectName, std::span<const s
 // never passes as an empty box.
 QLabel* addPicture(
     QWidget* parent, const QString& objectName, const QString& imagePath, const drill::Rect& twips);
+// A teacher's picture: the whole image within the box, scaled down to fit and kept in proportion.
+// A file that is gone or cannot be decoded by now (the reader found it when the chapter was read)
+// leaves the screen without it: nullptr.
+QLabel* addFittedPicture(
+    QWidget* parent, const QString& objectName, const QString& imagePath, const drill::Rect& twips);
 
 // A top-level window of one screen. Its client area has the designed size; it has a sizing
 // border, a minimise and a close box but no maximise box, is centred when first shown, is never

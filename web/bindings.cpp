@@ -198,6 +198,7 @@ val designOf(const drill::ScreenDesign& design)
         val pictureObject = rectOf(picture.rect);
         pictureObject.set("name", str(picture.name));
         pictureObject.set("file", str(picture.file));
+        pictureObject.set("own", picture.own);
         return pictureObject;
     }));
     return object;
@@ -302,7 +303,7 @@ public:
         auto part = std::make_shared<Part>();
         for (const int number : emscripten::vecFromJSArray<int>(numbers))
             part->exercises.push_back(&m_chapter->exercise(number));
-        part->chapter = {m_chapter->start, part->exercises};
+        part->chapter = {m_chapter->start, part->exercises, m_chapter->closing};
         PlayedChapter played(&part->chapter, m_read, m_id);
         played.m_part = std::move(part);
         return played;
@@ -469,6 +470,11 @@ val formName(int screen)
 }
 
 
+int closingScreen()
+{
+    return static_cast<int>(drill::ScreenId::Closing);
+}
+
 int exerciseScreenOf(int number, int exerciseCount)
 {
     return static_cast<int>(drill::exerciseScreen(number, exerciseCount));
@@ -509,6 +515,7 @@ EMSCRIPTEN_BINDINGS(drill)
     function("formName", &formName);
     function("textLanguage", &textLanguageOf);
     function("exerciseScreen", &exerciseScreenOf);
+    function("closingScreen", &closingScreen);
     function("roleColour", &roleColour);
     class_<PlayedChapter>("Chapter")
         .function("exerciseCount", &PlayedChapter::exerciseCount)

@@ -33,11 +33,19 @@ void transfer(Io& io, ExerciseText& exercise)
 }
 
 template <typename Io>
+void transfer(Io& io, ClosingText& closing)
+{
+    io(closing.message);
+    io(closing.picture);
+}
+
+template <typename Io>
 void transfer(Io& io, ChapterText& chapter)
 {
     io(chapter.title);
     io(chapter.chart);
     io(chapter.exercises);
+    io(chapter.closing);
 }
 
 // One entry of a list: a phrase, or a part with fields of its own.
@@ -71,6 +79,12 @@ struct Writer {
         (*this)(colour.has_value());
         if (colour)
             (*this)(*colour);
+    }
+    void operator()(std::optional<ClosingText>& closing)
+    {
+        (*this)(closing.has_value());
+        if (closing)
+            transfer(*this, *closing);
     }
     template <typename Item>
     void operator()(std::vector<Item>& items)
@@ -107,6 +121,11 @@ struct Reader {
     {
         if (number() != 0)
             colour = number();
+    }
+    void operator()(std::optional<ClosingText>& closing)
+    {
+        if (number() != 0)
+            transfer(*this, closing.emplace());
     }
     template <typename Item>
     void operator()(std::vector<Item>& items)

@@ -29,10 +29,10 @@ using emscripten::val;
 
 // Gives {text, id}, the chapter's words as bytes for the engine's layOutChapter (chapter_words.h)
 // and the ID of the file's text, or for a faulty file {errors}: its first faults, one a line, and
-// how many more it has.
-val checkChapter(const std::string& bytes, const std::string& fileName)
+// how many more it has. A chapter a link carries may name no picture (checkLinkChapter).
+val checkedChapter(const std::string& bytes, const std::string& fileName, const drill::PictureSource& pictures)
 {
-    drill::CheckedCourse checked = drill::checkCourse(bytes);
+    drill::CheckedCourse checked = drill::checkCourse(bytes, pictures);
     val result = val::object();
     if (checked.ok()) {
         const std::string words = drill::web::chapterWords(std::move(checked.text));
@@ -42,6 +42,16 @@ val checkChapter(const std::string& bytes, const std::string& fileName)
     } else
         result.set("errors", drill::errorSummary(fileName, checked.errors));
     return result;
+}
+
+val checkChapter(const std::string& bytes, const std::string& fileName)
+{
+    return checkedChapter(bytes, fileName, {});
+}
+
+val checkLinkChapter(const std::string& bytes, const std::string& fileName)
+{
+    return checkedChapter(bytes, fileName, {drill::PictureSource::Kind::Refused, {}});
 }
 
 // A chapter read whenever the reader is made ready, its result thrown away. The first call of each
@@ -93,7 +103,7 @@ int maxCourseFileBytes()
 // The chapter editor's part: a form read from a file, written as
 // a file's text and checked, each fault at its field. A form is a plain object:
 // {heading, title, chart, exercises: [{prompt, nextIsDefault, boxes: [{role, answer, choices,
-// hint, row, colour}]}]}.
+// hint, row, colour}]}], closingMessage, closingPicture}.
 
 std::vector<std::string> stringsOf(const val& list)
 {
@@ -120,7 +130,9 @@ drill::CourseForm courseFormOf(const val& form)
                         stringsOf(box["choices"]), box["hint"].as<std::string>(), box["row"].as<int>(),
                         box["colour"].as<std::string>()};
                 })};
-        })};
+        }),
+        stringsOf(form["closingMessage"]),
+        form["closingPicture"].isString() ? form["closingPicture"].as<std::string>() : std::string()};
 }
 
 val strings(const std::vector<std::string>& items)
@@ -150,6 +162,8 @@ val formValue(const drill::CourseForm& form)
         }));
         return e;
     }));
+    object.set("closingMessage", strings(form.closingMessage));
+    object.set("closingPicture", form.closingPicture);
     return object;
 }
 
@@ -399,6 +413,7 @@ std::string classCsv(const val& cells)
 EMSCRIPTEN_BINDINGS(drill_reader)
 {
     emscripten::function("checkChapter", &checkChapter);
+    emscripten::function("checkLinkChapter", &checkLinkChapter);
     emscripten::function("practiceChapter", &practiceChapter);
     emscripten::function("startScreenText", &startScreenText);
     emscripten::function("maxCourseFileBytes", &maxCourseFileBytes);

@@ -80,7 +80,7 @@ TEST_P(LinkTable, GivesWhatThePageMadeItFrom)
     if (row.kind == "faulty") {
         // A sound link of a chapter with faults, which the reader refuses (where: link_chapter_tests).
         ASSERT_FALSE(contents.fault) << contents.fault->text();
-        EXPECT_FALSE(drill::checkCourse(contents.bytes).ok());
+        EXPECT_FALSE(drill::checkCourse(contents.bytes, {drill::PictureSource::Kind::Refused, {}}).ok());
         return;
     }
     ASSERT_TRUE(contents.fault) << row.kind << " " << row.name;

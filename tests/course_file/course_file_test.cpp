@@ -2,7 +2,9 @@
 #include "engine/text.h"
 #include "layout_checks.h"
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -144,6 +146,32 @@ INSTANTIATE_TEST_SUITE_P(CourseFile, FaultyFile,
             "「answer」が空です", "answer is empty"},
         FaultCase{"PromptTooWide", replaced(kGood, "１．私はテニスをします。", repeated("テニス", 30)), 3, 10,
             "「prompt」が長すぎて画面に入りません", "prompt is too long for the window"}),
+    [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+// The chapter's own closing screen, after the exercises (line 14 on), checked as any other part.
+INSTANTIATE_TEST_SUITE_P(ClosingScreen, FaultyFile,
+    testing::Values(FaultCase{"NoMessage", kGood + "[closing]\npicture = \"a.png\"\n", 14, 1,
+                        "[closing] に「message」がありません", "missing key \"message\""},
+        FaultCase{"EmptyMessage", kGood + "[closing]\nmessage = []\n", 15, 11, "「message」が空です",
+            "message is an empty list"},
+        FaultCase{"ThirteenLines", kGood + "[closing]\nmessage = [" + repeated("\"よくできました。\", ", 13) + "]\n", 15, 11,
+            "「message」の行が多すぎます（13 行）", "message has too many lines (13); write at most 12."},
+        FaultCase{"LineTooWide", kGood + "[closing]\nmessage = [\"" + repeated("テニス", 40) + "\"]\n", 15, 12,
+            "「message」が長すぎて画面に入りません", "message is too long for the window"},
+        FaultCase{"LineBreakInALine", kGood + "[closing]\nmessage = [\"よく\\nできました\"]\n", 15, 12,
+            "改行や制御文字を使えません", "must be one line"},
+        FaultCase{"PictureInAFolder", kGood + "[closing]\nmessage = [\"x\"]\npicture = \"pics/a.png\"\n", 16, 11,
+            "「picture」の \"pics/a.png\" は絵のファイルの名前として使えません", "is no picture's file name"},
+        FaultCase{"PictureUpTheTree", kGood + "[closing]\nmessage = [\"x\"]\npicture = \"..\\\\a.png\"\n", 16, 11,
+            "は絵のファイルの名前として使えません", "without a folder"},
+        FaultCase{"PictureNotPngOrJpeg", kGood + "[closing]\nmessage = [\"x\"]\npicture = \"a.gif\"\n", 16, 11,
+            "PNG か JPEG", "a PNG or JPEG file"},
+        FaultCase{"PictureAsDataUri", kGood + "[closing]\nmessage = [\"x\"]\npicture = \"data:image/png;base64,iVBOR.png\"\n", 16, 11,
+            "絵のファイルの名前として使えません", "is no picture's file name"},
+        FaultCase{"UnknownClosingKey", kGood + "[closing]\nmessage = [\"x\"]\ntitle = \"y\"\n", 16, 1,
+            "「title」というキーはありません。message, picture のどれかを", "write one of message, picture."},
+        FaultCase{"ClosingNotATable", "closing = 3\n" + kGood, 1, 11, "「closing」は[closing] で始まる表",
+            "closing must be a table headed [closing]"}),
     [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 // What a hostile teacher or a broken tool can write: each gets its sentence, never a crash.
@@ -313,6 +341,72 @@ TEST(CourseFile, TheExampleChapterIsFineAndHoldsItsLayout)
         }
         EXPECT_EQ(objects, 6);
     }
+}
+
+const std::string kOwnClosing = kGood
+    + "[closing]\nmessage = [\"よくがんばりました！\", \"次は第３章です。\"]\npicture = \"Well-Done.PNG\"\n";
+
+TEST(ClosingScreen, AChapterWithoutItsOwnHasTheProgramsAndOneWithItsOwnIsLaidOutInItsWindow)
+{
+    const CourseReading plain = readCourse(kGood, &estimatedWidth);
+    ASSERT_TRUE(plain.chapter);
+    EXPECT_EQ(plain.chapter->chapter().closing, nullptr);
+
+    const CourseReading own = readCourse(kOwnClosing, &estimatedWidth);
+    ASSERT_TRUE(own.chapter) << errorReport("file", own.errors);
+    const ScreenDesign* closing = own.chapter->chapter().closing;
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->screen, ScreenId::Closing);
+    EXPECT_EQ(closing->caption, "２．テスト");
+    ASSERT_EQ(closing->menu.size(), 2u);
+    EXPECT_EQ(closing->menu[0].trigger, Trigger::CloseMenu);
+    EXPECT_EQ(closing->menu[1].trigger, Trigger::AboutMenu);
+    std::vector<std::string_view> texts;
+    for (const DesignedLabel& label : closing->labels) {
+        texts.push_back(label.text);
+        EXPECT_LE(label.rect.x + estimatedWidth(label.text, label.pointSize), closing->clientWidth) << label.text;
+        EXPECT_LT(label.rect.y, closing->clientHeight) << label.text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string_view>{"２．テスト", "よくがんばりました！", "次は第３章です。"}));
+    ASSERT_EQ(closing->pictures.size(), 1u);
+    const DesignedPicture& picture = closing->pictures[0];
+    EXPECT_TRUE(picture.own);
+    EXPECT_EQ(picture.file, "Well-Done.PNG"); // read from bytes: the name, for the front end to find
+    EXPECT_GT(picture.rect.y, closing->labels.back().rect.y);
+    EXPECT_LE(picture.rect.x + picture.rect.width, closing->clientWidth);
+    EXPECT_LE(picture.rect.y + picture.rect.height, closing->clientHeight);
+
+    // The view stays with a copy of the chapter, after the reading that made it is gone.
+    const LaidOutChapter copy = *own.chapter;
+    EXPECT_EQ(copy.chapter().closing->labels[1].text, "よくがんばりました！");
+}
+
+// A file on disk has its picture beside it; a link has none.
+TEST(ClosingScreen, ThePictureIsLookedForBesideTheFileAndRefusedInALink)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("closing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "own.drill.toml").string();
+    std::ofstream(path, std::ios::binary) << kOwnClosing;
+
+    const CheckedCourse missing = checkCourseFile(path);
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(missing.errors[0].kind, FaultKind::PictureNotFound);
+    EXPECT_EQ(std::pair(missing.errors[0].line, missing.errors[0].column), std::pair(16, 11));
+
+    std::ofstream(folder / "Well-Done.PNG", std::ios::binary) << "\x89PNG";
+    const CourseReading found = readCourseFile(path, &estimatedWidth);
+    ASSERT_TRUE(found.chapter) << errorReport(path, found.errors);
+    EXPECT_EQ(found.chapter->chapter().closing->pictures[0].file, (folder / "Well-Done.PNG").string());
+
+    const CourseReading linked = readCourse(kOwnClosing, &estimatedWidth, {PictureSource::Kind::Refused, {}});
+    ASSERT_EQ(linked.errors.size(), 1u);
+    EXPECT_EQ(linked.errors[0].kind, FaultKind::PictureInLink);
+    EXPECT_EQ(linked.errors[0].line, 16);
+    // Its message alone travels in a link.
+    EXPECT_TRUE(readCourse(replaced(kOwnClosing, "picture = \"Well-Done.PNG\"\n", ""), &estimatedWidth,
+        {PictureSource::Kind::Refused, {}}).chapter);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CourseFile, AFileThatCannotBeReadIsAFaultToo)

@@ -31,7 +31,8 @@ CourseForm goodForm()
     return {{}, "２．テスト", {"I am / You are"},
         {{"１．私はテニスをします。", false,
             {{"S", "I", {"My", "I", "Me"}, "主格です。", 1, ""},
-                {"V", "play", {"plays", "play"}, "一般動詞です。", 1, "#FF00FF"}}}}};
+                {"V", "play", {"plays", "play"}, "一般動詞です。", 1, "#FF00FF"}}}},
+        {}, {}};
 }
 
 TEST(CourseWriter, TheExampleChapterWrittenAgainReadsTheSame)
@@ -39,6 +40,7 @@ TEST(CourseWriter, TheExampleChapterWrittenAgainReadsTheSame)
     const std::string file = exampleChapter();
     const CourseForm form = readBack(file);
     ASSERT_EQ(form.exercises.size(), 6u);
+    ASSERT_EQ(form.closingMessage.size(), 3u); // its own closing screen, written again as [closing]
     const WrittenCourse written = writeCourse(form);
     EXPECT_EQ(readBack(written.text), form);
     EXPECT_EQ(written.lines.size(),
@@ -142,7 +144,9 @@ TEST_P(FaultPlace, IsTheFieldThatCausedIt)
         {"NineChartLines", FaultKind::TooManyChartLines}, {"LineBreakInAHint", FaultKind::NotOneLine},
         {"NoChoices", FaultKind::EmptyList}, {"EmptyChoice", FaultKind::EmptyText},
         {"BadColour", FaultKind::NotAColour}, {"RowTwoOnly", FaultKind::NoBoxInFirstRow},
-        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide}};
+        {"NoBox", FaultKind::NoBox}, {"RowTooWide", FaultKind::RowTooWide},
+        {"PictureWithoutMessage", FaultKind::EmptyList}, {"EmptyMessageLine", FaultKind::EmptyText},
+        {"FourteenMessageLines", FaultKind::TooManyMessageLines}, {"PictureInAFolder", FaultKind::NotAPictureName}};
     EXPECT_EQ(faultKindName(placed[0].error.kind), faultKindName(kinds.at(GetParam().name)));
     // The file written with its fault opens again as the same form.
     const FormReading again = readForm(written.text);
@@ -208,7 +212,20 @@ INSTANTIATE_TEST_SUITE_P(CourseWriter, FaultPlace,
                 for (BoxForm& box : f.exercises[0].boxes)
                     box.choices.push_back(std::string(60, 'W'));
             },
-            {0, -1, ""}, "1行目が画面に入りません"}),
+            {0, -1, ""}, "1行目が画面に入りません"},
+        // The closing screen's two fields.
+        PlaceCase{"PictureWithoutMessage", [](CourseForm& f) { f.closingPicture = "a.png"; }, {-1, -1, "message"},
+            "「message」が空です"},
+        PlaceCase{"EmptyMessageLine", [](CourseForm& f) { f.closingMessage = {"よくできました", ""}; },
+            {-1, -1, "message"}, "「message」が空です"},
+        PlaceCase{"FourteenMessageLines", [](CourseForm& f) { f.closingMessage.assign(14, "よくできました"); },
+            {-1, -1, "message"}, "「message」の行が多すぎます（14 行）"},
+        PlaceCase{"PictureInAFolder",
+            [](CourseForm& f) {
+                f.closingMessage = {"よくできました"};
+                f.closingPicture = "pictures/a.png";
+            },
+            {-1, -1, "picture"}, "絵のファイルの名前として使えません"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CourseWriter, NotesAnAnswerFirstAmongItsChoicesAndASingleChoice)

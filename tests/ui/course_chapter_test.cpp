@@ -6,6 +6,7 @@
 #include "ui/exercise_window.h"
 #include "ui/message_box.h"
 #include "ui/program.h"
+#include "ui/screens.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,64 @@ private slots:
         }
         QVERIFY(host.window(ScreenId::Closing));
         QCOMPARE(host.flow().openCount(), 1);
+    }
+
+    // A chapter's own closing screen: its title, its message's lines and its picture, whole within
+    // its box; the same menu. The built-in chapter keeps the program's notice.
+    void closingScreenIsTheChaptersOwn_data()
+    {
+        QTest::addColumn<QSize>("file"); // the picture file's size; empty: the example, no picture
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("the example's message alone") << QSize() << QSize();
+        QTest::newRow("a wide picture scaled down") << QSize(800, 400) << QSize(200, 100);
+        QTest::newRow("a tall picture scaled down") << QSize(300, 600) << QSize(100, 200);
+        QTest::newRow("a small picture as it is") << QSize(64, 48) << QSize(64, 48);
+    }
+    void closingScreenIsTheChaptersOwn()
+    {
+        QFETCH(QSize, file);
+        QFETCH(QSize, drawn);
+        QTemporaryDir folder;
+        std::optional<drill::LaidOutChapter> chapter = m_chapter;
+        QString line = QStringLiteral("次は、疑問文と否定文の練習です。");
+        if (!file.isEmpty()) {
+            QImage picture(file, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(folder.filePath(QStringLiteral("花丸.png"))));
+            QFile course(folder.filePath(QStringLiteral("own.drill.toml")));
+            QVERIFY(course.open(QIODevice::WriteOnly));
+            line = QStringLiteral("よくがんばりました！");
+            course.write(QStringLiteral("title = \"３．自分の章\"\n[[exercise]]\nprompt = \"１．文\"\n[[exercise.box]]\n"
+                                        "role = \"S\"\nanswer = \"I\"\nchoices = [\"I\", \"My\"]\nhint = \"主格\"\n"
+                                        "[closing]\nmessage = [\"%1\"]\npicture = \"花丸.png\"\n")
+                             .arg(line)
+                             .toUtf8());
+            course.close();
+            chapter = ui::openCourseFile(course.fileName());
+            QVERIFY(chapter);
+        }
+        std::unique_ptr<ui::ScreenWindow> window(ui::createChapterScreen(chapter->chapter(), ScreenId::Closing));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->windowTitle(), ui::text(chapter->chapter().start.caption));
+        QCOMPARE(labelsShowing(window.get(), line).size(), 1);
+        QVERIFY(!window->findChild<QLabel*>(QStringLiteral("Label14")));
+        QVERIFY(window->findChild<QAction*>(QStringLiteral("mnuClose")));
+        QVERIFY(window->findChild<QAction*>(QStringLiteral("mnuAbout")));
+        auto* picture = window->findChild<QLabel*>(QStringLiteral("Picture1"));
+        QCOMPARE(picture != nullptr, !file.isEmpty());
+        if (picture) {
+            QCOMPARE(picture->pixmap().size(), drawn);
+            QVERIFY(window->client()->rect().contains(picture->geometry()));
+            QCOMPARE(window->grab().toImage().pixelColor(picture->mapTo(window.get(), QPoint(2, 2))), QColor(Qt::darkCyan));
+        }
+        for (QLabel* label : window->findChildren<QLabel*>())
+            QVERIFY2(window->client()->rect().contains(label->geometry()), qPrintable(label->objectName()));
+
+        std::unique_ptr<ui::ScreenWindow> builtIn(ui::createScreen(ScreenId::Closing));
+        QCOMPARE(builtIn->windowTitle(), QStringLiteral("Brisvaleオリジナル文型練習ゲームについて"));
+        QVERIFY(builtIn->findChild<QLabel*>(QStringLiteral("Label14")));
+        QVERIFY(!builtIn->findChild<QLabel*>(QStringLiteral("Picture1")));
     }
 
     void fileTextsShowAsWritten_data()

@@ -106,6 +106,8 @@ private slots:
         QTest::newRow("site file") << linkOf(QStringLiteral("site-file")) << QStringLiteral("download the file first");
         QTest::newRow("escapes past U+10FFFF") << linkOf(QStringLiteral("faulty escapes-past-10FFFF"))
                                                << QStringLiteral(":1:22: TOML として読めません");
+        QTest::newRow("closing picture") << linkOf(QStringLiteral("faulty closing-picture"))
+                                         << QStringLiteral(":11:11: リンクの教材には終わりの画面の絵");
         QFile deep(kSource + QStringLiteral("/tests/course_file/deep-links.txt"));
         QVERIFY(deep.open(QIODevice::ReadOnly));
         for (const QByteArray& line : deep.readAll().split('\n'))

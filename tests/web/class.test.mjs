@@ -195,7 +195,21 @@ test('sorted by keyboard and touch, saved as CSV that Python reads back, kept in
     await openClass(page);
     assert.equal(await page.$eval('#pasted', (area) => area.value), cases[0].text);
     assert.equal((await shownTables(page)).length, 1);
-    await page.click('#forget');
+    // 残した結果を消す asks first in the page's message dialog: キャンセル (the focus) and Escape keep them.
+    for (const answer of ['Enter', 'Escape', 'yes']) {
+        await page.click('#forget');
+        await page.waitForFunction(() => document.getElementById('message').open);
+        const asked = await page.evaluate(() => ({ text: document.getElementById('message-text').textContent,
+            title: document.getElementById('message-title').textContent, icon: document.getElementById('message').dataset.icon,
+            focused: document.activeElement.textContent }));
+        assert.deepEqual(asked, { text: 'このブラウザに残した結果と、貼り付けた結果を消しますか？ 消した結果は戻せません（学習者の結果の行は、もう一度貼り付ければ表にできます）。',
+            title: '残した結果を消す', icon: String(0x20), focused: 'キャンセル' });
+        if (answer === 'yes') await page.click('#message button[value="yes"]');
+        else await page.keyboard.press(answer);
+        await page.waitForFunction(() => !document.getElementById('message').open);
+        if (answer !== 'yes') assert.equal((await shownTables(page)).length, 1, answer);
+    }
+    await page.waitForFunction(() => document.getElementById('status').textContent === '残した結果を消しました。');
     assert.deepEqual(await shownTables(page), []);
     await openClass(page);
     assert.equal(await page.$eval('#pasted', (area) => area.value), '');
@@ -215,8 +229,10 @@ test('a long hostile paste kept in this browser: the page opens, shows its progr
     await page.evaluate(() => localStorage.setItem('be-verb-drill class results', document.getElementById('pasted').value));
     await openClass(page);
     await page.click('#forget');
-    assert.equal(await page.$eval('#pasted', (area) => area.value), '');
+    await page.waitForFunction(() => document.getElementById('message').open);
+    await page.click('#message button[value="yes"]');
     await page.waitForFunction(() => document.getElementById('status').textContent === '残した結果を消しました。');
+    assert.equal(await page.$eval('#pasted', (area) => area.value), '');
     assert.equal(await page.evaluate(() => localStorage.getItem('be-verb-drill class results')), null);
     assert.deepEqual(await shownTables(page), []);
     await page.close();

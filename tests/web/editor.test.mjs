@@ -66,6 +66,14 @@ async function shown(page) {
     return page.$eval('#file-text', (e) => e.textContent);
 }
 
+// Says yes to the question the page asks before work of hers goes.
+async function agree(page, asked = /./u) {
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), asked);
+    await page.click('#message button[value="yes"]');
+    await page.waitForFunction(() => !document.getElementById('message').open);
+}
+
 async function checkCount(page) {
     return Number(await page.evaluate(() => document.documentElement.dataset.checks ?? 0));
 }
@@ -212,6 +220,7 @@ test('a file dropped on the page opens in a draft of its own; one that is not TO
     await page.keyboard.press('Enter');
     assert.equal(await page.$eval('#f-title', (e) => e.value), 'そのままの下書き');
     await drop(page, 'chapter2.drill.toml', `${exampleText}\n# a last word\n`);
+    await agree(page, /ファイルに保存していない変更があります。「chapter2\.drill\.toml」を開くと/u);
     await page.waitForFunction(() => document.getElementById('f-title').value === '２．一般動詞を使った文');
     assert.match(await page.$eval('#comments-note', (e) => e.textContent), /途中にある注釈（# で始まる行）は、保存すると消えます/);
     await page.click('#drafts summary');
@@ -456,8 +465,8 @@ test('a prompt and a sentence line make an exercise by keyboard alone, and the f
     await page.keyboard.press('Backspace');
     await page.keyboard.type('!');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('confirm').open);
-    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /ボックス 3 は書きかえてあります/);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /ボックス 3 は書きかえてあります/);
     await page.keyboard.press('Escape');
     assert.equal(await page.$eval('#f-e0-b3-answer', (e) => e.value), '.');
     assert.equal(await page.$eval('#f-e0-b2-hint', (e) => e.value), '自分で書いたヒント');
@@ -584,6 +593,7 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
 
     const third = await page.$eval('#f-e2-prompt', (e) => e.value);
     await page.click('#f-e1-exercise-remove');
+    await agree(page, /練習問題 2 を削除しますか/u);
     assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 5);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), third);
     // The focus stays where her finger was: on the block that took the removed one's place.
@@ -593,6 +603,7 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), '２．彼は毎日英語を勉強します。');
     // Ctrl+Z outside a text field does the same.
     await page.click('#f-e0-b3-box-remove');
+    await agree(page, /ボックス 4 を削除しますか/u);
     await page.keyboard.down('Control');
     await page.keyboard.press('z');
     await page.keyboard.up('Control');
@@ -633,6 +644,7 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await openEditor(page);
     await retype(page, 'f-title', '一つ目');
     await page.click('#new-draft');
+    await agree(page, /ファイルに保存していない変更があります/u);
     await retype(page, 'f-title', '二つ目');
     await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2);
     await page.click('#drafts summary');
@@ -680,13 +692,13 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     // Deleting asks first; cancelled, the draft stays.
     const count = await page.$$eval('#draft-rows tr', (rows) => rows.length);
     await page.click(`#draft-rows button[data-draft="${id}"][data-action="delete"]`);
-    await page.waitForFunction(() => document.getElementById('confirm').open);
-    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /削除しますか/);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /削除しますか/);
     await page.keyboard.press('Escape');
     assert.equal(await page.$$eval('#draft-rows tr', (rows) => rows.length), count);
     await page.click(`#draft-rows button[data-draft="${id}"][data-action="delete"]`);
-    await page.waitForFunction(() => document.getElementById('confirm').open);
-    await page.click('#confirm-ok');
+    await page.waitForFunction(() => document.getElementById('message').open);
+    await page.click('#message button[value="yes"]');
     await page.waitForFunction((n) => document.querySelectorAll('#draft-rows tr').length === n - 1, {}, count);
     // Gone for good: the copy kept as the tab was hidden, which a start would take, goes with it.
     assert.notEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drill-editor-kept'))?.id), id);
@@ -838,8 +850,8 @@ test('damaged draft records are listed as damaged, the others open and save, and
     assert.match(await page.$eval('#draft-state', (e) => e.textContent), /^下書きを保存しました/u);
     // Deleting a damaged one asks first; cancelled, it stays.
     await page.click('#draft-rows tr.damaged-draft button[data-action="delete"]');
-    await page.waitForFunction(() => document.getElementById('confirm').open);
-    assert.match(await page.$eval('#confirm-text', (e) => e.textContent), /^壊れた下書き（.*）を削除しますか/u);
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /^壊れた下書き（.*）を削除しますか/u);
     await page.keyboard.press('Escape');
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
@@ -979,7 +991,7 @@ test('every step undone and redone in turn, the file as it was after each, no ty
 
 test('a long chapter\'s later exercises come in a moment: typing meanwhile is kept; an undo into one not added yet finds it', async () => {
     // The held chapter's exercises four times over: 24 exercises, more than 100 boxes.
-    const [head, ...exercises] = exampleText.split(/^(?=\[\[exercise\]\]$)/m);
+    const [head, ...exercises] = exampleText.split(/^(?=\[closing\]$)/m)[0].split(/^(?=\[\[exercise\]\]$)/m);
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-long-'));
     const file = path.join(folder, 'long.drill.toml');
     await writeFile(file, head + exercises.join('').repeat(4));
@@ -997,6 +1009,7 @@ test('a long chapter\'s later exercises come in a moment: typing meanwhile is ke
     // By keyboard: a click's place, taken before the boxes on the way are laid out, may be off.
     await page.focus('#f-e23-b0-box-remove');
     await page.keyboard.press('Enter');
+    await agree(page);
     await page.waitForFunction(() => document.querySelectorAll('#f-e23 fieldset.box').length === 4);
     await page.focus('#f-e0-prompt');
     await page.click('#undo');
@@ -1043,7 +1056,7 @@ test('the words for every kind of fault the reader reports, without the file\'s 
         const { loadReader } = await import('./reader.js');
         const { FAULT_WORDS, faultWords } = await import('./fault_words.js');
         const kinds = (await loadReader()).faultKinds();
-        const keys = ['title', 'chart', 'prompt', 'role', 'answer', 'choices', 'hint', 'row', 'colour'];
+        const keys = ['title', 'chart', 'prompt', 'role', 'answer', 'choices', 'hint', 'row', 'colour', 'message', 'picture'];
         return {
             kinds,
             unknown: Object.keys(FAULT_WORDS).filter((kind) => !kinds.includes(kind)),
@@ -1068,7 +1081,10 @@ test('a file saved with faults opens again with the same faults at the same fiel
     await retype(page, 'f-e0-b1-answer', 'plays!');
     await retype(page, 'f-e2-prompt', '');
     await page.select('#f-e1-b0-role', '');
-    for (let b = await page.$$eval('#f-e3 fieldset.box', (all) => all.length); b > 0; --b) await page.click('#f-e3-b0-box-remove');
+    for (let b = await page.$$eval('#f-e3 fieldset.box', (all) => all.length); b > 0; --b) {
+        await page.click('#f-e3-b0-box-remove');
+        await agree(page);
+    }
     await page.click('#save-file');
     await page.waitForFunction(() => globalThis.saved.written.length === 1);
     const summary = () => page.$$eval('#error-list a', (links) => links.map((a) => [a.dataset.target, a.textContent]));
@@ -1176,5 +1192,131 @@ test('on a tablet held upright the toolbar and the preview stay in view, the pre
     const prompt = await page.$eval('#f-e1-prompt', (e) => e.getBoundingClientRect().top);
     const toolbar = await page.$eval('.toolbar', (e) => e.getBoundingClientRect().bottom);
     assert.ok(prompt >= toolbar && prompt < 1024 / 2, `${prompt} under ${toolbar}`);
+    await page.close();
+});
+
+// Where an element is in the window, below the toolbar: whether all of its top line is in view.
+function inView(page, selector) {
+    return page.$eval(selector, (element) => {
+        const box = element.getBoundingClientRect();
+        const toolbar = document.querySelector('.toolbar').getBoundingClientRect().bottom;
+        return { top: box.top, bottom: box.bottom, toolbar, height: innerHeight,
+            seen: box.top >= toolbar - 1 && box.top + 20 <= innerHeight && getComputedStyle(element).visibility === 'visible' };
+    });
+}
+
+test('deep in a long form: 保存 says so in view, a new exercise comes into view with the focus in its prompt', async () => {
+    const page = await savingPage();
+    await openExample(page);
+    // The last exercise's last field, thousands of pixels below the toolbar's top.
+    await page.focus('#f-e5-b4-hint');
+    await page.click('#save-file');
+    await page.waitForFunction(() => globalThis.saved.written.length === 1);
+    const toast = await inView(page, '#status');
+    assert.ok(await page.evaluate(() => scrollY) > 5000);
+    assert.ok(toast.seen, JSON.stringify(toast));
+    assert.match(await page.$eval('#status', (e) => e.textContent), /に保存しました。$/u);
+    assert.equal(await page.$eval('#status', (e) => e.getAttribute('role')), 'status');
+
+    // By the button at the form's end, by keyboard; and by the one beside the last sentence line.
+    for (const [button, made] of [['#chapter-form > .block-buttons button', 6], ['#f-e6-exercise-add', 7]]) {
+        await page.focus(button);
+        await page.keyboard.press('Enter');
+        await page.waitForFunction((id) => document.activeElement.id === id, {}, `f-e${made}-prompt`);
+        const block = await inView(page, `#f-e${made}`);
+        assert.ok(block.seen, `${button}: ${JSON.stringify(block)}`);
+        assert.ok((await inView(page, `#f-e${made}-prompt`)).seen, button);
+    }
+    await page.close();
+});
+
+test('after undo the sentence line shows the boxes the exercise has again', async () => {
+    const page = await site.newPage();
+    await openExample(page);
+    const before = await page.$eval('#f-e1-sentence', (e) => e.value);
+    assert.equal(before, 'He / studies / English / every day / .');
+    await page.$eval('#f-e1-sentence', (e) => { e.focus(); e.select(); });
+    await page.keyboard.type('You / are / a teacher / .');
+    await page.keyboard.press('Enter');
+    await agree(page, /書きかえてあります/u);
+    await page.waitForFunction(() => document.getElementById('f-e1-b2-answer')?.value === 'a teacher');
+    for (const [step, line, answer] of [['#undo', before, 'English'], ['#redo', 'You / are / a teacher / .', 'a teacher']]) {
+        await page.click(step);
+        assert.equal(await page.$eval('#f-e1-sentence', (e) => e.value), line, step);
+        assert.equal(await page.$eval('#f-e1-b2-answer', (e) => e.value), answer, step);
+    }
+    await page.close();
+});
+
+// Every action that takes away what she wrote, each asked in Japanese first: cancelled (by the
+// focused キャンセル with Enter, or by Escape) nothing changes; said yes, it is done.
+const losses = [
+    { what: 'an exercise removed', press: '#f-e1-exercise-remove', asked: /練習問題 2 を削除しますか/u,
+      state: (page) => page.$$eval('fieldset.exercise', (all) => all.length), kept: 6, done: 5 },
+    { what: 'a box removed', press: '#f-e0-b1-box-remove', asked: /練習問題 1 のボックス 2 を削除しますか/u,
+      state: (page) => page.$$eval('#f-e0 fieldset.box', (all) => all.length), kept: 4, done: 3 },
+    { what: 'a new draft over changes not in a file', press: '#new-draft', asked: /ファイルに保存していない変更があります。新しい下書きを始めると/u,
+      state: (page) => page.$eval('#f-title', (e) => e.value), kept: '２．一般動詞を使った文（改）', done: '' },
+    { what: 'a file opened over changes not in a file', open: 'tests/links/one.drill.toml', asked: /「one\.drill\.toml」を開くと/u,
+      state: (page) => page.$eval('#f-title', (e) => e.value), kept: '２．一般動詞を使った文（改）', done: '３．短い練習' },
+];
+
+test('whatever takes away her work asks first in the page\'s dialog, and can be cancelled', async () => {
+    const page = await site.newPage();
+    for (const { what, press: pressed, open, asked, state, kept, done } of losses) {
+        await openExample(page);
+        await retype(page, 'f-title', '２．一般動詞を使った文（改）');
+        for (const cancel of ['Enter', 'Escape', null]) {
+            if (open) await (await page.$('#open-file')).uploadFile(path.join(here, '../..', open));
+            else await page.click(pressed);
+            await page.waitForFunction(() => document.getElementById('message').open);
+            const box = await page.evaluate(() => ({
+                text: document.getElementById('message-text').textContent,
+                icon: document.getElementById('message').dataset.icon,
+                buttons: [...document.querySelectorAll('#message button')].map((b) => b.textContent),
+                focused: document.activeElement.textContent,
+            }));
+            assert.match(box.text, asked, what);
+            assert.equal(box.icon, String(0x20), `${what}: the question icon`);
+            assert.equal(box.buttons.at(-1), 'キャンセル', what);
+            assert.equal(box.focused, 'キャンセル', `${what}: the safe answer has the focus`);
+            if (cancel) await page.keyboard.press(cancel);
+            else await page.click('#message button[value="yes"]');
+            await page.waitForFunction(() => !document.getElementById('message').open);
+            assert.deepEqual(await state(page), cancel ? kept : done, `${what}, ${cancel ?? 'yes'}`);
+        }
+    }
+    // Saved into a file, the draft leaves without a question.
+    await openExample(page);
+    await page.click('#new-draft');
+    await page.waitForFunction(() => document.getElementById('f-title').value === '');
+    assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+    await page.close();
+});
+
+test('a closing screen of her own: written as [closing], faults at its fields, in the preview, and no link with a picture', async () => {
+    const page = await site.newPage();
+    await openExample(page);
+    assert.equal(await page.$eval('#f-message', (e) => e.value.split('\n').length), 3);
+    await retype(page, 'f-message', 'よくがんばりました！\n次は第３章です。');
+    await page.waitForFunction(() => document.getElementById('preview-desk').querySelector('#Label1')?.textContent === '２．一般動詞を使った文');
+    await page.waitForFunction(() => document.getElementById('preview-desk').textContent.includes('次は第３章です。'));
+    assert.match(await shown(page), /\[closing\]\nmessage = \[\n {4}"よくがんばりました！",\n {4}"次は第３章です。",\n\]\n$/u);
+    for (const [name, fault] of [['pictures/well-done.png', /フォルダーの名前をつけずに/u], ['well-done.gif', /PNG か JPEG/u]]) {
+        await retype(page, 'f-picture', name);
+        await page.focus('#f-title');
+        await page.waitForFunction(() => document.getElementById('f-picture').getAttribute('aria-invalid') === 'true');
+        assert.match(await page.$eval('#f-picture-error', (e) => e.textContent), fault);
+    }
+    await retype(page, 'f-picture', 'well-done.png');
+    await page.focus('#f-title');
+    await page.waitForFunction(() => !document.getElementById('f-picture').hasAttribute('aria-invalid'));
+    assert.match(await shown(page), /\]\npicture = "well-done\.png"\n$/u);
+    await page.click('#make-link');
+    await page.waitForFunction(() => document.getElementById('message').open);
+    assert.match(await page.$eval('#message-text', (e) => e.textContent), /絵のある教材は、リンクにできません/u);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.id === 'f-picture');
+    assert.equal(await page.$eval('#share', (e) => e.hidden), true);
     await page.close();
 });

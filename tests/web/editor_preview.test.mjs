@@ -107,6 +107,9 @@ test('the start screen in the preview while she writes the title and the chart, 
     for (const row of rows) {
         if (row.open) {
             await (await page.$('#open-file')).uploadFile(row.open);
+            // Over what was typed before, the editor asks first.
+            await page.waitForFunction(() => document.getElementById('message').open || document.getElementById('status').textContent.includes('開きました'));
+            if (await page.evaluate(() => document.getElementById('message').open)) await page.click('#message button[value="yes"]');
             await page.waitForFunction(() => document.getElementById('status').textContent.includes('開きました'));
         }
         if (row.focus) await page.focus(`#${row.focus}`);

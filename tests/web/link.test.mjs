@@ -14,6 +14,7 @@ import { cp, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { engine, openSite, siteFolder } from './harness.mjs';
 import { openWindows, press, shownMessage, useChapter, askEngine, answerMessage } from './drill_page.mjs';
@@ -83,9 +84,22 @@ function decodedInPage(page, links) {
 // alike. Escapes past U+10FFFF in multi-line strings are reported from deep in toml++'s reading
 // of a string.
 const FAULTY = {
-    'escapes-past-10FFFF': { at: '1:22', text: String.raw`title = """\UFFFFFFFF"""
+    'escapes-past-10FFFF': { at: '1:22', says: 'TOML として読めません', text: String.raw`title = """\UFFFFFFFF"""
 [[exercise]]
 prompt = """\U00110000\U00110000"""
+` },
+    // A link holds the file's text alone: a closing picture beside the file cannot travel in it.
+    'closing-picture': { at: '11:11', says: 'リンクの教材には終わりの画面の絵（picture）を入れられません', text: `title = "t"
+[[exercise]]
+prompt = "p"
+[[exercise.box]]
+role = "S"
+answer = "I"
+choices = ["I", "Me"]
+hint = "h"
+[closing]
+message = ["よくできました"]
+picture = "well-done.png"
 ` },
 };
 
@@ -341,7 +355,7 @@ test('a faulty chapter of the table\'s links shows each fault at its place, as t
     for (const [, name, link] of rows) {
         const { message, playing, builtIn } = await refused(site.url + link.slice(SCHOOL.length));
         assert.equal(message.title, 'リンクの教材を開けません');
-        assert.ok(message.text.startsWith(`リンクの教材:${FAULTY[name].at}: TOML として読めません`), `${name}: ${message.text}`);
+        assert.ok(message.text.startsWith(`リンクの教材:${FAULTY[name].at}: ${FAULTY[name].says}`), `${name}: ${message.text}`);
         assert.deepEqual(playing, { windows: ['Form1'], title: builtIn }, name);
         if (existsSync(desktop)) {
             const checked = desktopCheck(link);
@@ -616,5 +630,72 @@ test('a file chosen while a slow ?chapter= link loads stays when the link arrive
     assert.equal(await page.title(), '３．短い練習');
     assert.deepEqual(await openWindows(page), ['Form1']);
     assert.equal(await shownMessage(page), null);
+    await page.close();
+});
+
+// A PNG of one colour, as a teacher's picture file.
+function png(width, height, [r, g, b]) {
+    const chunk = (type, data) => {
+        const length = Buffer.alloc(4);
+        length.writeUInt32BE(data.length);
+        const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+        const crc = Buffer.alloc(4);
+        crc.writeUInt32BE(zlib.crc32(typed));
+        return Buffer.concat([length, typed, crc]);
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(width, 0);
+    header.writeUInt32BE(height, 4);
+    header.set([8, 2, 0, 0, 0], 8); // 8 bits, RGB
+    const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: width }, () => [r, g, b]).flat())]);
+    return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+        chunk('IDAT', zlib.deflateSync(Buffer.concat(Array(height).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+test('a ?chapter= file\'s own closing screen shows its message and its picture from beside the file, scaled down to fit', async () => {
+    const own = `title = "３．自分の章"
+[[exercise]]
+prompt = "１．私は学生です。"
+[[exercise.box]]
+role = "S"
+answer = "I"
+choices = ["I", "My"]
+hint = "主格です。"
+[closing]
+message = ["よくがんばりました！", "次は第４章です。"]
+picture = "well-done.png"
+`;
+    const asked = [];
+    const page = await site.newPage({
+        answers: {
+            '/chapters/own.drill.toml': sendFile(own),
+            '/chapters/well-done.png': (request, response) => {
+                asked.push(request.url);
+                response.writeHead(200, { 'Content-Type': 'image/png' }).end(png(400, 100, [0, 128, 128]));
+            },
+        },
+    });
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.goto(`${site.url}?chapter=chapters/own.drill.toml`);
+    await page.waitForFunction(() => document.title === '３．自分の章');
+    await press(page, '#Command1');
+    await page.evaluate(() => document.getElementById('cmdNext').click());
+    await page.waitForFunction(() => document.getElementById('Picture1')?.complete);
+    assert.deepEqual(await openWindows(page), ['Form14']);
+    const shown = await page.evaluate(() => {
+        const picture = document.getElementById('Picture1');
+        const box = picture.getBoundingClientRect();
+        const window = picture.closest('.window').getBoundingClientRect();
+        return {
+            lines: ['Label1', 'lblMessage1', 'lblMessage2'].map((id) => document.getElementById(id)?.textContent),
+            natural: [picture.naturalWidth, picture.naturalHeight],
+            fit: getComputedStyle(picture).objectFit,
+            inside: box.left >= window.left && box.right <= window.right && box.bottom <= window.bottom,
+            notice: Boolean(document.getElementById('Label14')),
+        };
+    });
+    assert.deepEqual(shown, { lines: ['３．自分の章', 'よくがんばりました！', '次は第４章です。'], natural: [400, 100], fit: 'scale-down', inside: true, notice: false });
+    assert.equal(asked.length, 1);
+    if (process.env.DRILL_SHOTS) await page.screenshot({ path: path.join(process.env.DRILL_SHOTS, `closing-${engine}.png`) });
     await page.close();
 });

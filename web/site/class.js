@@ -5,6 +5,7 @@
 // What was pasted stays in this browser only when the teacher keeps it.
 
 import { loadReader, showLoadFailure } from "./reader.js";
+import { askFirst } from "./toolkit.js";
 
 const KEPT = "be-verb-drill class results";
 // Characters read at a time, up to the end of a line: a few milliseconds' work.
@@ -170,6 +171,13 @@ function keep() {
 }
 
 async function forget() {
+  if (pasted.value === "" && !keptText()) return;
+  const yes = await askFirst({
+    text: "このブラウザに残した結果と、貼り付けた結果を消しますか？ 消した結果は戻せません（学習者の結果の行は、もう一度貼り付ければ表にできます）。",
+    title: "残した結果を消す",
+    yes: "消す",
+  });
+  if (!yes) return;
   try {
     localStorage.removeItem(KEPT);
   } catch {
@@ -178,6 +186,14 @@ async function forget() {
   pasted.value = "";
   await show();
   statusLine.textContent = "残した結果を消しました。";
+}
+
+function keptText() {
+  try {
+    return localStorage.getItem(KEPT);
+  } catch {
+    return null; // storage refused: nothing kept
+  }
 }
 
 try {
@@ -190,12 +206,7 @@ if (reader) {
   document.getElementById("keep").addEventListener("click", keep);
   document.getElementById("forget").addEventListener("click", forget);
   pasted.addEventListener("paste", () => setTimeout(show));
-  let kept = null;
-  try {
-    kept = localStorage.getItem(KEPT);
-  } catch {
-    // storage refused: nothing kept
-  }
+  const kept = keptText();
   document.documentElement.dataset.ready = "true";
   if (kept) {
     pasted.value = kept;

@@ -5,12 +5,12 @@
 // in this browser's storage within a moment.
 
 import { allDrafts, draftFault, getDraft } from "./drafts.js";
-import { ask, channel, draftAction, keepNow, keptCopy, openDraft, saveSoon, showStorage, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
+import { channel, draftAction, keepNow, keptCopy, mayLeave, openDraft, saveSoon, showStorage, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
 import { check } from "./editor_faults.js";
 import { openFile, play, saveFile, saveScorm } from "./editor_files.js";
 import { fieldId, isTextField, newForm, outlineEntry, renderRest } from "./editor_form.js";
 import { ENGLISH_KEYS, plainEnglish } from "./editor_english.js";
-import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, restructure, trimmed, undo } from "./editor_history.js";
+import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, removalQuestion, restructure, trimmed, undo } from "./editor_history.js";
 import { fitPreview, showPreview } from "./editor_preview.js";
 import { makeLink } from "./editor_share.js";
 import { WARNING_ICON, formElement, later, left, now, redoButton, state, statusLine, undoButton, worker } from "./editor_state.js";
@@ -18,7 +18,12 @@ import { loadEngine } from "./engine.js";
 import { keepOffline } from "./offline.js";
 import { loadReader, showLoadFailure } from "./reader.js";
 import { applySentenceLine, rolePicked } from "./sentence_line.js";
-import { showMessage } from "./toolkit.js";
+import { askFirst, showMessage } from "./toolkit.js";
+
+// A box made again from the sentence line over what she wrote in it.
+const askRemake = (text) => askFirst({ text, title: "ボックスを作り直す", yes: "作り直す" });
+
+const TOAST_TIME = 8000;
 
 function wire() {
   formElement.addEventListener("beforeinput", (event) => {
@@ -59,10 +64,10 @@ function wire() {
     const reader = await soundReader();
     // Full-width English and curly quotes made plain first: the line's boxes are made from it so.
     if (ENGLISH_KEYS.has(target.dataset.key) && plainEnglish(target, reader)) edited(target);
-    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => state.draft.form, reader, ask, restructure, fieldId });
+    if (target.dataset.key === "sentence") applySentenceLine(target, { form: () => state.draft.form, reader, ask: askRemake, restructure, fieldId });
     else if (target.dataset.key === "role") rolePicked(target, { form: () => state.draft.form, reader, fieldId, changed });
   });
-  formElement.addEventListener("click", (event) => {
+  formElement.addEventListener("click", async (event) => {
     const target = event.target.closest("button[data-action]");
     if (!target) return;
     const { action, e, b } = target.dataset;
@@ -71,6 +76,8 @@ function wire() {
       soundReader().then((reader) => field && halfWidth(field, reader.normaliseEnglish(field.value).text));
       return;
     }
+    const question = removalQuestion(action, Number(e), Number(b));
+    if (question && !(await askFirst(question))) return;
     restructure(() => ACTIONS[action](Number(e), Number(b)), messageOf(action, Number(e), Number(b)), target.id);
   });
   document.addEventListener("focusin", (event) => {
@@ -104,9 +111,18 @@ function wire() {
   // What the toolbar covers at the top of the window, for the fields brought into view below it.
   const toolbar = document.querySelector(".toolbar");
   new ResizeObserver(() => document.documentElement.style.setProperty("--toolbar-height", `${toolbar.offsetHeight}px`)).observe(toolbar);
+  // The toast of what was done goes a while after it was last said.
+  let fade = null;
+  new MutationObserver(() => {
+    statusLine.classList.remove("faded");
+    clearTimeout(fade);
+    fade = setTimeout(() => statusLine.classList.add("faded"), TOAST_TIME);
+  }).observe(statusLine, { childList: true, characterData: true, subtree: true });
   undoButton.addEventListener("click", undo);
   redoButton.addEventListener("click", redo);
-  document.getElementById("new-draft").addEventListener("click", () => startDraft(newForm()));
+  document.getElementById("new-draft").addEventListener("click", async () => {
+    if (await mayLeave({ doing: "新しい下書きを始める", question: "始めますか？", yes: "新しい下書きを始める" })) startDraft(newForm());
+  });
   document.getElementById("save-file").addEventListener("click", saveFile);
   document.getElementById("play").addEventListener("click", play);
   document.getElementById("make-link").addEventListener("click", makeLink);

@@ -5,6 +5,7 @@ import { isTextField, newForm, render } from "./editor_form.js";
 import { changed, edit, focusAt, historyButtons, remember } from "./editor_history.js";
 import { draftState, fileText, later, left, now, state, timers, worker } from "./editor_state.js";
 import { loadReader } from "./reader.js";
+import { askFirst } from "./toolkit.js";
 
 const SAVE_DELAY = 300;
 
@@ -124,7 +125,7 @@ export const channel = "BroadcastChannel" in window ? new BroadcastChannel("dril
 
 export function openDraft(id, form, focus = null, caret = null) {
   if (state.draft) now("save", storeDraft);
-  state.draft = { id, form: { heading: [], ...form }, focus, caret };
+  state.draft = { id, form: { heading: [], closingMessage: [], closingPicture: "", ...form }, focus, caret };
   state.past = [];
   state.future = [];
   state.run = null;
@@ -135,6 +136,7 @@ export function openDraft(id, form, focus = null, caret = null) {
   document.getElementById("comments-note").hidden = true;
   // Checked in the worker while the form is built here.
   changed({ checkNow: true });
+  state.draft.savedAt = state.version;
   render();
   storeDraft();
   channel?.postMessage({ kind: "open", id });
@@ -192,19 +194,34 @@ async function listDrafts() {
   if (focused) document.getElementById(focused)?.focus();
 }
 
-export function ask(text, { rename = null } = {}) {
+// A draft's new title, or null when she cancels.
+function askTitle(text, title) {
   const dialog = document.getElementById("confirm");
   document.getElementById("confirm-text").textContent = text;
-  const label = document.getElementById("rename-label");
   const input = document.getElementById("rename-input");
-  label.hidden = rename === null;
-  input.value = rename ?? "";
+  input.value = title;
   dialog.returnValue = "";
   return new Promise((resolve) => {
     dialog.addEventListener("close", () => resolve(dialog.returnValue === "ok" ? input.value : null), { once: true });
     dialog.showModal();
-    (rename === null ? document.getElementById("confirm-ok") : input).focus();
+    input.focus();
   });
+}
+
+// Whether she may leave the draft in view for another: yes at once when everything in it is in a
+// file; otherwise once she has said so (the draft itself stays in the list either way).
+export async function mayLeave({ doing, question, yes }) {
+  if (!unsaved()) return true;
+  return askFirst({
+    text: `いまの下書き「${state.draft.form.title || "タイトルなし"}」には、ファイルに保存していない変更があります。${doing}と、いまの下書きは画面から消えます（「下書きの一覧」からまた開けます）。${question}`,
+    title: yes,
+    yes,
+  });
+}
+
+// Whether the draft has changed since it was opened, started, or saved into a file.
+export function unsaved() {
+  return state.draft !== null && state.draft.savedAt !== state.version;
 }
 
 export async function draftAction(key, action) {
@@ -213,7 +230,7 @@ export async function draftAction(key, action) {
   const { id } = entry;
   if (entry.fault) {
     if (action !== "delete") return;
-    if ((await ask(`壊れた下書き（${entry.fault}）を削除しますか？ 削除した下書きは戻せません。`)) === null) return;
+    if (!(await askFirst({ text: `壊れた下書き（${entry.fault}）を削除しますか？ 削除した下書きは戻せません。`, title: "下書きの削除", yes: "削除する" }))) return;
     await deleteDraft(id);
     await listDrafts();
     return;
@@ -229,7 +246,7 @@ export async function draftAction(key, action) {
   if (action === "open") openDraft(id, record.form, record.focus, record.caret);
   else if (action === "duplicate") startDraft(structuredClone({ ...record.form, title: `${record.form.title}（コピー）` }));
   else if (action === "rename") {
-    const title = await ask(`下書き「${name}」の新しいタイトル（title）を書いてください。`, { rename: record.form.title });
+    const title = await askTitle(`下書き「${name}」の新しいタイトル（title）を書いてください。`, record.form.title);
     if (title === null) return;
     if (id === state.draft.id) {
       remember({ focus: "f-title" }, { focus: "f-title" });
@@ -240,7 +257,7 @@ export async function draftAction(key, action) {
       await listDrafts();
     }
   } else if (action === "delete") {
-    if ((await ask(`下書き「${name}」を削除しますか？ 削除した下書きは戻せません。`)) === null) return;
+    if (!(await askFirst({ text: `下書き「${name}」を削除しますか？ 削除した下書きは戻せません。`, title: "下書きの削除", yes: "削除する" }))) return;
     if (id === state.draft.id) {
       clearTimeout(timers.save);
       await saving;

@@ -26,6 +26,7 @@ function showVerdict(verdict) {
   document.documentElement.dataset.checks = String(++checks);
   showText(state.checked.text);
   showChecked();
+  state.reveal = null;
   // Laying out a long chapter again takes a while: a task of its own, once there is a preview.
   if (state.preview) later("preview", 0, showPreview);
   else showPreview();
@@ -43,7 +44,10 @@ export function showChecked() {
   const focused = formElement.contains(document.activeElement) ? document.activeElement : null;
   const before = focused?.getBoundingClientRect().top;
   showMessages();
-  if (focused) window.scrollBy(0, focused.getBoundingClientRect().top - before);
+  // An exercise just made stays in view from its top, its faults and all.
+  const reveal = state.reveal && document.getElementById(state.reveal);
+  if (reveal) reveal.scrollIntoView({ block: "start" });
+  else if (focused) window.scrollBy(0, focused.getBoundingClientRect().top - before);
 }
 
 // A fault shows at a field she has left, at a block in which she has left a field, or everywhere

@@ -1,6 +1,6 @@
 // Files: opened into a new draft; saved as a file, a download or a SCORM package; played.
 
-import { soundReader, startDraft, storeDraft } from "./editor_drafts.js";
+import { mayLeave, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
 import { check, showEveryFault } from "./editor_faults.js";
 import { element } from "./editor_form.js";
 import { ERROR_ICON, now, state, statusLine, worker } from "./editor_state.js";
@@ -37,6 +37,7 @@ export async function openFile(file, handle = null, { folder = false } = {}) {
     await refuse(`「${file.name}」\n${lines.join("\n")}`);
     return;
   }
+  if (!(await mayLeave({ doing: `「${file.name}」を開く`, question: "開きますか？", yes: "ファイルを開く" }))) return;
   startDraft(reading.form);
   if (handle) fileHandles.set(state.draft.id, handle);
   const note = document.getElementById("comments-note");
@@ -86,7 +87,9 @@ async function writeOut(bytes, name, type, handles = null) {
 export async function saveFile() {
   await showEveryFault();
   const faults = state.checked.faults.length;
+  const version = state.version;
   if (!(await writeOut(await worker.writeForm(state.draft.form), fileName(), "application/toml", fileHandles))) return;
+  state.draft.savedAt = version;
   if (faults) {
     statusLine.textContent += `まだエラーが ${faults} 件あるので、このままではドリルで開けません。続きはこのファイルを開いて書けます。`;
     document.getElementById("error-summary").focus({ preventScroll: true });

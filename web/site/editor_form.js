@@ -19,11 +19,13 @@ export const KEYS = {
   hint: { label: "ヒント", prop: "hint" },
   row: { label: "行", prop: "row" },
   colour: { label: "色", prop: "colour" },
+  message: { label: "終わりの画面の文", prop: "closingMessage", lines: true },
+  picture: { label: "終わりの画面の絵", prop: "closingPicture" },
 };
 
 export const newBox = (role) => ({ role, answer: "", choices: [], hint: "", row: 1, colour: "" });
 export const newExercise = () => ({ prompt: "", nextIsDefault: false, boxes: ["S", "V", "C", "P"].map(newBox) });
-export const newForm = () => ({ heading: [], title: "", chart: [], exercises: [newExercise()] });
+export const newForm = () => ({ heading: [], title: "", chart: [], exercises: [newExercise()], closingMessage: [], closingPicture: "" });
 
 export function fieldId(exercise, box, key) {
   if (box >= 0) return `f-e${exercise}-b${box}-${key}`;
@@ -81,6 +83,7 @@ function select(options, value) {
   return list;
 }
 
+const MAX_CLOSING_LINES = 12;
 const choiceRows = (box) => Math.min(Math.max(box.choices.length + 1, 3), 8);
 // Boxes beyond which those out of view are left unrendered (editor.css), and the exercises after
 // the one she is in are added a few at a time in later tasks: the browser's first rendering of
@@ -168,10 +171,20 @@ export function render() {
   // At once: up to the exercise she is in and the next (where a move or a delete takes her).
   const first = long ? Math.min(count, Math.max(2, editedExercise() + 1)) : count;
   const end = element("div", { className: "block-buttons" }, button("練習問題を加える", "exercise-add", null));
+  const closing = element(
+    "fieldset",
+    { className: "closing" },
+    element("legend", { textContent: "終わりの画面" }),
+    field("message", linesInput(form.closingMessage, 4), -1, -1,
+      element("span", { className: "field-help", textContent: `最後の練習問題のあとに出る画面の文です（${MAX_CLOSING_LINES} 行まで）。空にすると、このドリルのいつもの終わりの画面が出ます。` })),
+    field("picture", textInput(form.closingPicture), -1, -1,
+      element("span", { className: "field-help", textContent: "文の下に出る絵：教材ファイルと同じフォルダーに置く PNG か JPEG のファイルの名前です（例：well-done.png）。なくてもかまいません。リンクには入れられないので、絵のある教材はファイルで配ります。" })),
+  );
   formElement.replaceChildren(
     chapter,
     ...form.exercises.slice(0, first).map((exercise, e) => exerciseBlock(exercise, e, count)),
     end,
+    closing,
   );
   clearTimeout(timers.render);
   rest = first < count ? { next: first, before: end } : null;

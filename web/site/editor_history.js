@@ -67,6 +67,9 @@ export function focusAt({ focus, caret = null } = {}) {
 }
 
 function restore(form, place, message) {
+  // A sentence line typed and not made into boxes yet is no part of what the step brought back:
+  // the line shows the exercise's boxes as they now are.
+  for (const exercise of form.exercises) if (exercise.sentence !== exercise.proposedFrom) delete exercise.sentence;
   state.draft.form = form;
   state.run = null;
   historyButtons();
@@ -99,11 +102,17 @@ export function restructure(work, message, pressed = document.activeElement?.id 
   if (pressed) left.add(pressed);
   const focus = work();
   state.past.at(-1).after = { focus };
+  // A new exercise comes into view whole from its top, below the toolbar, however far down.
+  state.reveal = NEW_EXERCISE.test(focus ?? "") ? focus.replace(/-prompt$/, "") : null;
   render();
   changed({ checkNow: true });
   if (message) statusLine.textContent = message;
   focusAt({ focus });
+  if (state.reveal) document.getElementById(state.reveal)?.scrollIntoView({ block: "start" });
 }
+
+// Where the focus goes in an exercise just made: its first field.
+const NEW_EXERCISE = /^f-e\d+-prompt$/;
 
 function moved(list, from, to) {
   const [item] = list.splice(from, 1);
@@ -158,6 +167,18 @@ export const ACTIONS = {
 export function messageOf(action, e, b) {
   if (action === "exercise-remove") return `練習問題 ${e + 1} を削除しました。「元に戻す」で戻せます。`;
   if (action === "box-remove") return `練習問題 ${e + 1} のボックス ${b + 1} を削除しました。「元に戻す」で戻せます。`;
+  return null;
+}
+
+// What she is asked before a block she has written in goes; a block with nothing written in it goes
+// at once.
+export function removalQuestion(action, e, b) {
+  const exercise = state.draft.form.exercises[e];
+  const written = (box) => box.answer !== "" || box.choices.length > 0 || box.hint !== "";
+  if (action === "exercise-remove" && (exercise.prompt !== "" || exercise.boxes.some(written)))
+    return { text: `練習問題 ${e + 1} を削除しますか？ 問題文とボックスがすべて消えます（「元に戻す」で戻せます）。`, title: "練習問題の削除", yes: "削除する" };
+  if (action === "box-remove" && written(exercise.boxes[b]))
+    return { text: `練習問題 ${e + 1} のボックス ${b + 1} を削除しますか？ 正解・選択肢・ヒントが消えます（「元に戻す」で戻せます）。`, title: "ボックスの削除", yes: "削除する" };
   return null;
 }
 

@@ -19,6 +19,11 @@ export function onStartScreen() {
   return Boolean(document.getElementById(state.draft.focus ?? "")?.closest(".chapter"));
 }
 
+// Whether it is the closing screen's: its message or picture.
+function onClosingScreen() {
+  return Boolean(document.getElementById(state.draft.focus ?? "")?.closest(".closing"));
+}
+
 // The start screen from a chapter of the title and chart alone: it follows her typing while her
 // exercises are unfinished, and a fault in either keeps the last faultless screen.
 const start = {
@@ -86,11 +91,13 @@ export function showPreview() {
       : "";
   if (!state.preview) return putOnDesk(null);
   const count = state.preview.chapter.exerciseCount();
-  const shown = Math.min(number, count);
+  // -1: the closing screen, the chapter's own or the program's. Its picture is a file beside the
+  // course file, which the editor has not got: the preview goes without it.
+  const shown = onClosingScreen() ? -1 : Math.min(number, count);
   if (!state.preview.built || state.preview.exercise !== shown) {
     state.preview.built?.screen.element.remove();
     state.preview.built?.dispose();
-    const id = state.engine.exerciseScreen(shown, count);
+    const id = shown < 0 ? state.engine.closingScreen() : state.engine.exerciseScreen(shown, count);
     state.preview.built = buildScreen(state.engine, state.preview.chapter, id, () => {});
     state.preview.exercise = shown;
   }

@@ -1,13 +1,24 @@
 // The sharing panel's wiring: the chapter's link and QR code, taken away once the chapter changes.
 
 import { showEveryFault } from "./editor_faults.js";
-import { fileText, shareSection, state, statusLine } from "./editor_state.js";
+import { WARNING_ICON, fileText, shareSection, state, statusLine } from "./editor_state.js";
+import { showMessage } from "./toolkit.js";
 
 // The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
 // errors would give a link that plays nothing: it is mended first.
 export async function makeLink() {
   if (await showEveryFault()) {
     statusLine.textContent = "エラーをすべて直してから、リンクをつくってください。";
+    return;
+  }
+  // A link holds the file's text alone: a picture beside the file cannot go with it.
+  if (state.draft.form.closingPicture) {
+    await showMessage({
+      text: "終わりの画面に絵のある教材は、リンクにできません（リンクには絵のファイルが入りません）。絵のファイルといっしょに教材ファイルで配るか、「終わりの画面の絵」を空にしてからリンクをつくってください。",
+      title: "リンクをつくる",
+      icon: WARNING_ICON,
+    });
+    document.getElementById("f-picture")?.focus();
     return;
   }
   const text = state.checked.text;

@@ -35,6 +35,8 @@ export const state = {
   showAll: false,
   checked: { faults: [], notes: [] },
   preview: null, // { chapter, built, exercise }
+  // The block of an exercise just made, kept in view from its top until its faults are shown.
+  reveal: null,
 };
 // The fields whose faults are shown: those she has left, or all once she asks to save, play or
 // make a link.

@@ -14,6 +14,8 @@ const FIELDS = {
   hint: "ヒント",
   row: "行",
   colour: "色",
+  message: "終わりの画面の文",
+  picture: "終わりの画面の絵",
 };
 
 const fieldName = (key) => FIELDS[key] ?? "ここ";
@@ -23,6 +25,7 @@ function toWrite(key) {
   if (key === "role") return "役割を選んでください。";
   if (key === "choices") return "選択肢を一行に一つ書いてください。";
   if (key === "chart") return "表の行を書くか、空の行を消してください。";
+  if (key === "message") return "終わりの画面の文を書いてください（絵だけの画面はつくれません）。";
   return `${fieldName(key)}を書いてください。`;
 }
 
@@ -62,6 +65,11 @@ export const FAULT_WORDS = {
   "answer-not-among-choices": () => "この正解が選択肢にありません。",
   "row-not-one-or-two": () => "行は 1 か 2 にしてください。",
   "not-a-colour": () => "色として読めません。色を選び直してください。",
+  "too-many-message-lines": ({ limit }) => `終わりの画面の文は ${limit} 行までです。行を減らしてください。`,
+  "not-a-picture-name": () =>
+    "絵のファイルの名前として使えません。教材ファイルと同じフォルダーに置く PNG か JPEG のファイルの名前だけを、フォルダーの名前をつけずに書いてください。",
+  "picture-not-found": () => "この名前の絵のファイルが、教材ファイルと同じフォルダーにありません。名前と置き場所を確かめてください。",
+  "picture-in-link": () => "リンクの教材には絵を入れられません。絵のある教材は、絵のファイルといっしょにファイルで配ってください。",
 };
 
 // A fault of the reader ({kind, key, measure, limit, row, text}) in her words; a kind this table

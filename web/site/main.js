@@ -141,7 +141,11 @@ function play(drill, played, resume = false) {
 
 function playMistakes(drill) {
   const numbers = results.toPlayAgain();
-  if (numbers.length > 0) playRound(drill, chapter.only(numbers), true);
+  if (numbers.length > 0) {
+    const round = chapter.only(numbers);
+    round.pictureFolder = chapter.pictureFolder;
+    playRound(drill, round, true);
+  }
 }
 
 async function reader() {
@@ -212,7 +216,7 @@ async function playLinked(drill) {
   try {
     const read = await reader();
     linked = await linkedChapter(location.href, read.maxCourseFileBytes(), read.expandChapter);
-    if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText);
+    if (linked?.bytes) reading = read.readChapter(linked.bytes, linked.name, measureText, { fromLink: !linked.file });
   } catch (error) {
     linked = { fault: error.message };
   }
@@ -223,6 +227,8 @@ async function playLinked(drill) {
     return null;
   }
   if (reading?.chapter) {
+    // A file of the site has its closing picture beside it.
+    if (linked.file) reading.chapter.pictureFolder = linked.file;
     play(drill, reading.chapter);
     if (linked.file && !sco) keepChapterFile(linked.file, linked.bytes);
     return null;

@@ -82,9 +82,9 @@ async function load() {
     // A short link's compact form expanded: {bytes} of the course file, or {fault}.
     expandChapter: guarded((bytes) => reader.expandChapter(bytes)),
     // {chapter}, a chapter of the engine's module, or for a faulty file {errors}: its first
-    // faults, one a line, and how many more it has.
-    readChapter: guarded((bytes, fileName, measure) => {
-      const checked = reader.checkChapter(bytes, fileName);
+    // faults, one a line, and how many more it has. A link's chapter may name no picture.
+    readChapter: guarded((bytes, fileName, measure, { fromLink = false } = {}) => {
+      const checked = (fromLink ? reader.checkLinkChapter : reader.checkChapter)(bytes, fileName);
       return checked.errors
         ? { errors: checked.errors }
         : { chapter: drill.layOutChapter(checked.text, measure, checked.id) };

@@ -132,7 +132,12 @@ export function designedScreen(drill, chapter, id, navigate) {
     screen.element.append(note);
     screen.describeWith(note);
   }
-  for (const picture of design.pictures) screen.addPicture(picture);
+  // A chapter's own picture is a file beside its course file, where the page knows the file's
+  // address; elsewhere (a file chosen here, a draft) the screen goes without it.
+  for (const picture of design.pictures) {
+    if (!picture.own) screen.addPicture(picture);
+    else if (chapter.pictureFolder) screen.addPicture({ ...picture, file: new URL(picture.file, chapter.pictureFolder).href });
+  }
   for (const control of design.buttons) {
     const button = screen.addButton(control, firstPressOnly(() => navigate(control.trigger)));
     describe(button, control.caption, control.description);

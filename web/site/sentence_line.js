@@ -73,7 +73,7 @@ export async function applySentenceLine(target, { form, reader, ask, restructure
     const edited = editedBoxes(exercise);
     if (edited.length) {
       const answer = await ask(`練習問題 ${e + 1} のボックス ${edited.join("、")} は書きかえてあります。英文からボックスを作り直すと、書きかえた内容は消えます（「元に戻す」で戻せます）。作り直しますか？`);
-      if (answer === null) return;
+      if (!answer) return;
     }
     const unknown = proposed.findIndex((box) => !box.roleKnown);
     restructure(() => {

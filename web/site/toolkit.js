@@ -265,9 +265,9 @@ export class ScreenWindow {
     return list;
   }
 
-  addPicture({ name, x, y, width, height, file }) {
+  addPicture({ name, x, y, width, height, file, own = false }) {
     const picture = document.createElement("img");
-    picture.className = "picture";
+    picture.className = own ? "picture own-picture" : "picture";
     picture.id = name;
     picture.src = file;
     picture.alt = "";
@@ -346,8 +346,8 @@ const ICONS = {
   0x40: "icon-information.svg",
 };
 
-// The message dialog, its OK button and the message being shown: whom to give the focus back to
-// and whom to tell that it has closed.
+// The message dialog, its buttons and the message being shown: whom to give the focus back to
+// and whom to tell which button closed it.
 let box = null;
 let shown = null;
 
@@ -360,32 +360,42 @@ function settle() {
   shown = null;
   const lost = !document.activeElement || document.activeElement === document.body;
   if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus();
-  resolve();
+  resolve(box.dialog.returnValue);
 }
 
 function messageBox() {
   if (box) return box;
-  box = { dialog: document.getElementById("message"), ok: document.getElementById("message-ok") };
+  const ok = document.getElementById("message-ok");
+  box = { dialog: document.getElementById("message"), ok, row: ok.parentElement, buttons: [ok] };
   box.dialog.addEventListener("close", settle);
-  box.ok.addEventListener("click", () => box.dialog.close("ok"));
-  // OK is the one control: Tab keeps to it, and a press on the message or beside it leaves the
-  // focus on it, as on the desktop. Enter presses it wherever the focus went meanwhile: a screen
-  // reader's cursor that read the message takes the focus off the button.
+  // A button closes it with its value: the buttons are plain buttons, not a form's, which a
+  // screen reader would announce as one.
+  box.row.addEventListener("click", (event) => {
+    const pressed = event.target.closest("button");
+    if (pressed) box.dialog.close(pressed.value);
+  });
+  // Its buttons are the only controls: Tab goes round them, and a press on the message or beside
+  // them leaves the focus where it is, as on the desktop. Enter presses the button that has the
+  // focus, or the first wherever the focus went meanwhile: a screen reader's cursor that read the
+  // message takes the focus off the button.
   document.addEventListener(
     "keydown",
     (event) => {
       if (!box.dialog.open || (event.key !== "Tab" && event.key !== "Enter")) return;
       event.preventDefault();
       event.stopPropagation();
-      if (event.key === "Tab") box.ok.focus();
-      else if (!event.repeat) box.ok.click();
+      const at = box.buttons.indexOf(document.activeElement);
+      if (event.key === "Tab") {
+        const step = event.shiftKey ? -1 : 1;
+        box.buttons[(Math.max(at, 0) + step + box.buttons.length) % box.buttons.length].focus();
+      } else if (!event.repeat) (box.buttons[at] ?? box.buttons[0]).click();
     },
     true,
   );
   document.addEventListener(
     "mousedown",
     (event) => {
-      if (box.dialog.open && event.target !== box.ok) event.preventDefault();
+      if (box.dialog.open && !box.buttons.includes(event.target)) event.preventDefault();
     },
     true,
   );
@@ -393,23 +403,37 @@ function messageBox() {
 }
 
 // Every message of the page goes through here: a modal dialog with its title, text and icon and
-// one OK button, named by its title and described by its text, which a reader says once as the
-// focus enters it. Nothing else on the page can be used while it is open; OK, Enter and Escape
-// close it, and the focus goes back to the control that opened it.
-export function showMessage({ text, title, icon }) {
+// one OK button, or the `buttons` given ([value, caption] pairs, the focus on the one at `focus`),
+// named by its title and described by its text, which a reader says once as the focus enters it.
+// Nothing else on the page can be used while it is open; a button, Enter or Escape closes it, and
+// the focus goes back to the control that opened it. It settles on the value of the button that
+// closed it ("" for Escape).
+export function showMessage({ text, title, icon, buttons = null, focus = 0 }) {
   // A message has the learner's attention: the voice stops for it.
   quiet();
-  const { dialog, ok } = messageBox();
+  const { dialog, ok, row } = messageBox();
   settle();
   const opener = document.activeElement;
   document.getElementById("message-title").textContent = title;
   document.getElementById("message-text").textContent = text;
   document.getElementById("message-icon").src = ICONS[icon] ?? ICONS[0x40];
   dialog.dataset.icon = String(icon);
+  box.buttons = buttons
+    ? buttons.map(([value, caption], index) => {
+        const made = index === 0 ? ok : ok.cloneNode();
+        made.removeAttribute("id");
+        if (index === 0) made.id = "message-ok";
+        made.value = value;
+        made.textContent = caption;
+        return made;
+      })
+    : [Object.assign(ok, { value: "ok", textContent: "OK" })];
+  row.replaceChildren(...box.buttons);
+  dialog.returnValue = "";
   return new Promise((resolve) => {
     shown = { opener, resolve };
     dialog.showModal();
-    ok.focus();
+    (box.buttons[focus] ?? ok).focus();
   });
 }
 
@@ -417,4 +441,10 @@ export function showMessage({ text, title, icon }) {
 // exercise does.
 export function quiet() {
   document.dispatchEvent(new Event("drill-quiet"));
+}
+
+// A question before what cannot be had back: `yes` does it, キャンセル (the one with the focus, and
+// Escape) leaves everything as it is. Whether she said yes.
+export async function askFirst({ text, title, yes }) {
+  return (await showMessage({ text, title, icon: 0x20, buttons: [["yes", yes], ["cancel", "キャンセル"]], focus: 1 })) === "yes";
 }
