@@ -243,8 +243,18 @@ class WebDriverPage {
         this.lastPress = { x, y, at: Date.now() };
     }
 
+    // WebKitGTK's driver now and then answers a well-formed action with an "unknown error" that
+    // says nothing (seen under load, once in some hundreds of taps): its input state is released
+    // and the action sent once more. Any other answer is the test's to see.
     async actions(actions) {
-        await this.command('POST', '/actions', { actions });
+        try {
+            await this.command('POST', '/actions', { actions });
+        } catch (error) {
+            if (!/: unknown error: $/.test(error.message)) throw error;
+            await this.command('DELETE', '/actions').catch(() => {});
+            await new Promise((done) => setTimeout(done, 100));
+            await this.command('POST', '/actions', { actions });
+        }
     }
 
     // The window sized so that its viewport is width × height CSS pixels.
