@@ -244,7 +244,7 @@ class WebDriverPage {
     }
 
     // WebKitGTK's driver now and then answers a well-formed action with an "unknown error" that
-    // says nothing (seen under load, once in some hundreds of taps): its input state is released
+    // says nothing (a tap in a whole play at a tablet's size, once): its input state is released
     // and the action sent once more. Any other answer is the test's to see.
     async actions(actions) {
         try {
