@@ -594,7 +594,7 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     const third = await page.$eval('#f-e2-prompt', (e) => e.value);
     await page.click('#f-e1-exercise-remove');
     await agree(page, /練習問題 2 を削除しますか/u);
-    assert.equal(await page.$$eval('fieldset.exercise', (all) => all.length), 5);
+    await page.waitForFunction(() => document.querySelectorAll('fieldset.exercise').length === 5);
     assert.equal(await page.$eval('#f-e1-prompt', (e) => e.value), third);
     // The focus stays where her finger was: on the block that took the removed one's place.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'f-e1-exercise-remove');
@@ -604,6 +604,7 @@ test('a draft survives a reload with the focus where it was; undo brings back a 
     // Ctrl+Z outside a text field does the same.
     await page.click('#f-e0-b3-box-remove');
     await agree(page, /ボックス 4 を削除しますか/u);
+    await page.waitForFunction(() => !document.getElementById('f-e0-b3-box-remove'));
     await page.keyboard.down('Control');
     await page.keyboard.press('z');
     await page.keyboard.up('Control');
@@ -645,8 +646,9 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     await retype(page, 'f-title', '一つ目');
     await page.click('#new-draft');
     await agree(page, /ファイルに保存していない変更があります/u);
+    // The new draft's form, not the first one's, before she types in it.
+    await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2 && document.getElementById('f-title').value === '');
     await retype(page, 'f-title', '二つ目');
-    await page.waitForFunction(() => document.querySelectorAll('#draft-rows tr').length === 2);
     await page.click('#drafts summary');
     const titles = () => page.$$eval('#draft-rows tr td:first-child', (cells) => cells.map((c) => c.textContent));
     await page.waitForFunction(() => document.querySelector('#draft-rows tr td').textContent.startsWith('二つ目'));
@@ -1084,6 +1086,8 @@ test('a file saved with faults opens again with the same faults at the same fiel
     for (let b = await page.$$eval('#f-e3 fieldset.box', (all) => all.length); b > 0; --b) {
         await page.click('#f-e3-b0-box-remove');
         await agree(page);
+        // The form drawn again without that box before the next one is pressed.
+        await page.waitForFunction((left) => document.querySelectorAll('#f-e3 fieldset.box').length === left, {}, b - 1);
     }
     await page.click('#save-file');
     await page.waitForFunction(() => globalThis.saved.written.length === 1);
