@@ -4,6 +4,7 @@
 // the page's policy; files the reader cannot read to the end, damaged draft records and a
 // browser storage that never opens, with every keystroke still kept.
 import assert from 'node:assert/strict';
+import { isDeepStrictEqual } from 'node:util';
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
@@ -1287,6 +1288,11 @@ test('whatever takes away her work asks first in the page\'s dialog, and can be 
             if (cancel) await page.keyboard.press(cancel);
             else await page.click('#message button[value="yes"]');
             await page.waitForFunction(() => !document.getElementById('message').open);
+            // What a yes does comes after the dialog has closed: it is awaited, for ten seconds at most.
+            for (const until = Date.now() + 10_000; !cancel && Date.now() < until;) {
+                if (isDeepStrictEqual(await state(page), done)) break;
+                await new Promise((later) => setTimeout(later, 50));
+            }
             assert.deepEqual(await state(page), cancel ? kept : done, `${what}, ${cancel ?? 'yes'}`);
         }
     }
