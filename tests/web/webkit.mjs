@@ -118,13 +118,15 @@ function keyValue(name) {
 
 // A function given as a function or as the source of an expression, run in the page with its
 // arguments; the page's answer comes back as JSON, undefined and errors included.
-function pageScript(body, prefix = '') {
+// The answer is also kept in the page under the call's serial number, for the driver's fault below.
+function pageScript(body, serial) {
     const call = typeof body === 'function' ? `(${body})(...args)` : `(${body})`;
     return `const done = arguments[arguments.length - 1];
         const args = arguments[0];
-        (async () => { ${prefix} return ${call}; })().then(
-            (value) => done(value === undefined ? { undefined: true } : { value }),
-            (error) => done({ error: String(error?.stack ?? error) }));`;
+        const answer = (kept) => { globalThis.lastDriverAnswer = { serial: ${serial}, kept }; done(kept); };
+        (async () => ${call})().then(
+            (value) => answer(value === undefined ? { undefined: true } : { value }),
+            (error) => answer({ error: String(error?.stack ?? error) }));`;
 }
 
 class WebDriverPage {
@@ -181,8 +183,19 @@ class WebDriverPage {
         return this.command('GET', '/title');
     }
 
+    // WebKitGTK's driver now and then loses a script's well-formed answer ("Could not parse script
+    // result", once in a walk's 640 steps under load). The script has run, so it is not run again,
+    // which would take the walk's step twice: its answer is read back from the page.
     async evaluate(body, ...args) {
-        const answer = await this.command('POST', '/execute/async', { script: pageScript(body), args: [args] });
+        const serial = this.serial = (this.serial ?? 0) + 1;
+        const answer = await this.command('POST', '/execute/async', { script: pageScript(body, serial), args: [args] })
+            .catch(async (error) => {
+                if (!/Could not parse script result/.test(error.message)) throw error;
+                const kept = await this.command('POST', '/execute/sync', { script: 'return JSON.stringify(globalThis.lastDriverAnswer ?? null)', args: [] });
+                const last = JSON.parse(kept);
+                if (last?.serial !== serial) throw error;
+                return last.kept;
+            });
         if (answer.error) throw new Error(`Evaluation failed: ${answer.error}`);
         return answer.undefined ? undefined : answer.value;
     }
