@@ -7,6 +7,7 @@ Listening is by steps: mark() where a step begins, then wait_for() the words tha
 make Orca say; every wait polls the log until a deadline, none sleeps blindly.
 """
 
+import fcntl
 import json
 import os
 import shutil
@@ -32,8 +33,15 @@ class Utterance:
         return f"「{self.text}」" + (f" ({self.lang})" if self.lang else "")
 
 
+# One Orca of this user anywhere on the machine keeps another from starting, so a run waits for the
+# one before it (another test run, or one by hand) to end, rather than failing.
+ONE_ORCA = os.path.join(tempfile.gettempdir(), f"drill-orca-{os.getuid()}.lock")
+
+
 class Orca:
     def __init__(self):
+        self.turn = open(ONE_ORCA, "w")
+        fcntl.flock(self.turn, fcntl.LOCK_EX)
         self.home = tempfile.mkdtemp(prefix="orca-")
         self.log = os.path.join(self.home, "heard.log")
         open(self.log, "w").close()
@@ -50,8 +58,7 @@ class Orca:
                    XDG_CONFIG_HOME=self.home, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         debug = os.environ.get("ORCA_DEBUG_FILE")
         command = ["orca", "-u", self.home] + (["--debug-file", debug] if debug else [])
-        # What it prints says why it ended, if it does: one Orca of this user anywhere on the
-        # machine keeps another from starting.
+        # What it prints says why it ended, if it does.
         self.output = os.path.join(self.home, "orca.out")
         with open(self.output, "w") as output:
             self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
@@ -104,6 +111,7 @@ class Orca:
                 self.process.kill()
                 self.process.wait()
         shutil.rmtree(self.home, ignore_errors=True)
+        self.turn.close()
 
     def __enter__(self):
         return self
