@@ -1,4 +1,5 @@
 #include "result_line.h"
+#include "decimal.h"
 #include "sha256.h"
 
 #include "engine/chapter_layout.h"
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -74,23 +74,14 @@ bool isHex(std::string_view text)
     return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::optional<int> numberOf(std::string_view text)
-{
-    int value = 0;
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 std::optional<LocalTime> timeOf(std::string_view text)
 {
     // YYYY-MM-DD HH:MM
     if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
         return std::nullopt;
-    const auto year = numberOf(text.substr(0, 4)), month = numberOf(text.substr(5, 2)),
-               day = numberOf(text.substr(8, 2)), hour = numberOf(text.substr(11, 2)),
-               minute = numberOf(text.substr(14, 2));
+    const auto year = decimalOf(text.substr(0, 4)), month = decimalOf(text.substr(5, 2)),
+               day = decimalOf(text.substr(8, 2)), hour = decimalOf(text.substr(11, 2)),
+               minute = decimalOf(text.substr(14, 2));
     if (!year || !month || !day || !hour || !minute || *month < 1 || *month > 12 || *hour > 23 || *minute > 59)
         return std::nullopt;
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -117,7 +108,7 @@ std::optional<ExerciseMarks> marksFrom(std::string_view field)
     const std::size_t space = field.find(' ');
     if (space == std::string_view::npos)
         return std::nullopt;
-    const auto number = numberOf(field.substr(0, space));
+    const auto number = decimalOf(field.substr(0, space));
     std::string_view rest = field.substr(space + 1);
     if (!number || rest.empty())
         return std::nullopt;
@@ -179,8 +170,8 @@ ReadResult readFromMarker(std::string_view text)
 
     const std::string_view score = fields[5];
     const std::size_t slash = score.find('/');
-    const auto right = numberOf(score.substr(0, slash));
-    const auto boxes = slash == std::string_view::npos ? std::nullopt : numberOf(score.substr(slash + 1));
+    const auto right = decimalOf(score.substr(0, slash));
+    const auto boxes = slash == std::string_view::npos ? std::nullopt : decimalOf(score.substr(slash + 1));
     if (!right || !boxes)
         return refused("結果の行の点数「" + std::string(score) + "」は「正解数/ボックス数」の形ではありません。");
 
@@ -315,7 +306,7 @@ ReadResult readResultLine(std::string_view text)
         if (separator == std::string_view::npos)
             continue;
         const std::string_view last = span.substr(separator + kSeparator.size());
-        const auto exercises = numberOf(last.substr(0, last.find(' ')));
+        const auto exercises = decimalOf(last.substr(0, last.find(' ')));
         if (!exercises || *exercises < 1 || *exercises > kMaxExercises)
             continue;
         for (int back = 1; back < *exercises + 5 && separator != std::string_view::npos; ++back)

@@ -1,7 +1,7 @@
 #include "suspended_play.h"
 
-#include <algorithm>
-#include <charconv>
+#include "decimal.h"
+
 #include <vector>
 
 namespace drill {
@@ -26,16 +26,13 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-// Digits only, no sign, no leading zero, at most `width` of them.
+// What this program writes has no leading zero: a number that has one was written by another hand.
 template <typename Number>
 std::optional<Number> numberOf(std::string_view text, std::size_t width)
 {
-    if (text.empty() || text.size() > width || (text.size() > 1 && text[0] == '0')
-        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.size() > 1 && text[0] == '0')
         return std::nullopt;
-    Number value{};
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return decimalOf<Number>(text, width);
 }
 
 std::optional<KeptExercise> exerciseOf(std::string_view text)
