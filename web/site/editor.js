@@ -6,11 +6,11 @@
 
 import { allDrafts, draftFault, getDraft } from "./drafts.js";
 import { channel, draftAction, keepNow, keptCopy, mayLeave, openDraft, saveSoon, showStorage, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
-import { check } from "./editor_faults.js";
+import { check, setUpFaults, showChecked } from "./editor_faults.js";
 import { openFile, play, saveFile, saveScorm } from "./editor_files.js";
-import { fieldId, isTextField, newForm, outlineEntry, renderRest } from "./editor_form.js";
+import { fieldId, isTextField, newForm, outlineEntry, renderRest, setUpForm } from "./editor_form.js";
 import { ENGLISH_KEYS, plainEnglish } from "./editor_english.js";
-import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, removalQuestion, restructure, trimmed, undo } from "./editor_history.js";
+import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, removalQuestion, restructure, setUpHistory, showText, trimmed, undo } from "./editor_history.js";
 import { fitPreview, showPreview } from "./editor_preview.js";
 import { makeLink } from "./editor_share.js";
 import { WARNING_ICON, formElement, later, left, now, redoButton, state, statusLine, undoButton, worker } from "./editor_state.js";
@@ -183,6 +183,12 @@ function wire() {
     if (data.kind === "open") channel.postMessage({ kind: "here", id: state.draft.id });
   });
 }
+
+// What the modules below the page call back up: the form drawn shows its faults, a verdict shows
+// its text, a change saves the draft soon.
+setUpForm({ drawn: showChecked });
+setUpFaults({ showText });
+setUpHistory({ saveSoon });
 
 keepOffline();
 try {

@@ -2,7 +2,6 @@
 
 import { KEYS, button, element, fieldId, labelOf, renderRest, showOutline } from "./editor_form.js";
 import { describedWithPlain } from "./editor_english.js";
-import { halfWidth, showText } from "./editor_history.js";
 import { showPreview } from "./editor_preview.js";
 import { formElement, later, left, state, timers, worker } from "./editor_state.js";
 import { oneAtATime } from "./reader_worker.js";
@@ -10,6 +9,12 @@ import { faultWords } from "./fault_words.js";
 
 let lastFaultCount = -1;
 let checks = 0;
+// Where the page shows the checked text: the file's text in view (editor_history.js).
+let showText = null;
+
+export function setUpFaults(calls) {
+  showText = calls.showText;
+}
 
 // The worker's verdict on the form as it stands, shown when the form has not changed meanwhile.
 export const check = oneAtATime(async () => {

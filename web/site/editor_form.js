@@ -1,7 +1,6 @@
 // The form's view: its fields built from the draft's form, and what she types taken back into it.
 
 import { sayPlainAgain } from "./editor_english.js";
-import { showChecked } from "./editor_faults.js";
 import { editedExercise, onStartScreen } from "./editor_preview.js";
 import { formElement, later, state, timers } from "./editor_state.js";
 import { markUnknownRoles, sentenceField } from "./sentence_line.js";
@@ -91,6 +90,13 @@ const choiceRows = (box) => Math.min(Math.max(box.choices.length + 1, 3), 8);
 const LONG_CHAPTER = 100;
 const EXERCISES_AT_ONCE = 5;
 let rest = null; // { next, before }: the next exercise still to add, and the element it goes before
+
+// What the page has done once fields are drawn: the faults shown at them (editor_faults.js).
+let drawn = null;
+
+export function setUpForm(calls) {
+  drawn = calls.drawn;
+}
 
 function boxBlock(box, e, b, count) {
   const where = `練習問題 ${e + 1} のボックス ${b + 1}`;
@@ -190,7 +196,7 @@ export function render() {
   rest = first < count ? { next: first, before: end } : null;
   if (rest) later("render", 0, () => addExercises());
   showOutline();
-  showChecked();
+  drawn();
   sayPlainAgain();
 }
 
@@ -205,7 +211,7 @@ function addExercises(all = false) {
   rest.next = upTo;
   if (upTo < exercises.length) return later("render", 0, () => addExercises());
   rest = null;
-  showChecked();
+  drawn();
   sayPlainAgain();
 }
 

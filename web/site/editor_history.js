@@ -1,6 +1,5 @@
 // The form's actions and their undo and redo: one step per structural change or run of typing.
 
-import { saveSoon } from "./editor_drafts.js";
 import { check } from "./editor_faults.js";
 import { fieldId, isTextField, linesOf, newBox, newExercise, render, renderRest, take } from "./editor_form.js";
 import { onStartScreen, showPreview } from "./editor_preview.js";
@@ -9,6 +8,13 @@ import { fileText, later, left, now, redoButton, shareSection, state, statusLine
 import { oneAtATime } from "./reader_worker.js";
 
 const CHECK_DELAY = 400;
+
+// What the page does after every change: the draft saved within a moment (editor_drafts.js).
+let saveSoon = null;
+
+export function setUpHistory(calls) {
+  saveSoon = calls.saveSoon;
+}
 
 export function edit(work) {
   work();
