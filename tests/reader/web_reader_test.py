@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop
 from desktop_reader_test import Keyboard
-from reader import NotHeard, Orca
+from reader import WORDS_TIMEOUT, NotHeard, Orca
 
 from Xlib import X
 
@@ -224,8 +224,9 @@ def main(site):
                                              if kind == "read" or FOCUS_WORDS.search(u.text)), None)
 
                             keyboard.type(key)
-                            # The next key only once Orca answered this one.
-                            answer = desktop.wait_for(f"{name}: Orca to answer {key}", answered, 5)
+                            # The next key only once Orca answered this one, in its own time on a
+                            # loaded machine.
+                            answer = desktop.wait_for(f"{name}: Orca to answer {key}", answered, WORDS_TIMEOUT)
                             if kind == "until" and all(w in answer.text for w in words):
                                 heard = orca.since_mark()
                                 break
