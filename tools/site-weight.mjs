@@ -3,7 +3,7 @@
 // sends it (gzip at level 6 and brotli at quality 5, the usual levels of compression on the fly;
 // PNG and JPEG pictures as they are, being compressed already), by part and in all.
 //   node tools/site-weight.mjs [FOLDER]     (build/web/site when left out)
-import { readdir, readFile } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -22,12 +22,17 @@ const SENT_AS_IS = /\.(png|jpe?g)$/;
 
 export async function siteWeight(folder) {
     const files = [];
-    for (const name of (await readdir(folder)).sort()) {
+    // Each file of the site's folders by its path in the site, its part by its own name.
+    const names = [];
+    for (const name of await readdir(folder, { recursive: true })) {
+        if ((await stat(path.join(folder, name))).isFile()) names.push(name.split(path.sep).join('/'));
+    }
+    for (const name of names.sort()) {
         const bytes = await readFile(path.join(folder, name));
         const asIs = SENT_AS_IS.test(name);
         files.push({
             name,
-            part: PARTS.find(([, test]) => test(name))[0],
+            part: PARTS.find(([, test]) => test(path.posix.basename(name)))[0],
             raw: bytes.length,
             gzip: asIs ? bytes.length : gzipSync(bytes, { level: 6 }).length,
             brotli: asIs ? bytes.length : brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 5 } }).length,

@@ -50,10 +50,19 @@ function storedVersions(page) {
     });
 }
 
+// Every file of the site's folders, by its path in the site.
+async function filesOf(folder) {
+    const names = [];
+    for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
+        if (entry.isFile()) names.push(path.relative(folder, path.join(entry.parentPath ?? entry.path, entry.name)).split(path.sep).join('/'));
+    }
+    return names.sort();
+}
+
 // Every file of the site but its service worker, with its SHA-256, as the folder holds them.
 async function siteFiles(folder) {
     const files = {};
-    for (const name of (await readdir(folder)).sort()) {
+    for (const name of await filesOf(folder)) {
         if (name !== 'sw.js') files[name] = createHash('sha256').update(await readFile(path.join(folder, name))).digest('hex');
     }
     return files;
@@ -133,7 +142,7 @@ test('with the network cut off and the server gone, a chosen course file opens a
 // The site's next version: every text file changed, and the worker written again by the build's
 // own step.
 async function writeNextVersion(folder) {
-    for (const name of await readdir(folder)) {
+    for (const name of await filesOf(folder)) {
         const file = path.join(folder, name);
         if (name === 'index.html') {
             const html = await readFile(file, 'utf8');

@@ -49,7 +49,7 @@ async function editorWithExample() {
         });
     });
     await page.setViewport({ width: 1280, height: 900 });
-    await page.goto(`${site.url}editor.html`);
+    await page.goto(`${site.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     await (await page.$('#open-file')).uploadFile(example);
     await page.waitForFunction(() => /を開きました/.test(document.getElementById('status').textContent));
@@ -150,7 +150,7 @@ test('the package: a valid manifest, the schemas, the page and the chapter, read
         // What the page did not ask for in this play: the icons of messages it did not show, and
         // those of its web app manifest, which a browser takes only to install it.
         const unasked = learner.filter((file) => !asked.has(file)).sort();
-        const conditional = /^(icon-(warning|question|information|error)\.svg|manifest\.webmanifest|icon-(192|512|maskable-512)\.png|apple-touch-icon\.png)$/;
+        const conditional = /^(shared\/icon-(warning|question|information|error)\.svg|manifest\.webmanifest|icon-(192|512|maskable-512)\.png|apple-touch-icon\.png)$/;
         assert.deepEqual(unasked.filter((file) => !conditional.test(file)), [], 'the package holds nothing the page never loads');
         assert.deepEqual(platform.requestedPaths().filter((p) => p.endsWith('sw.js')), [], 'no service worker in a package');
         await page.close();
