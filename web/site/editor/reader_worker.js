@@ -4,7 +4,8 @@
 // A call that fails inside the module retires its worker (reader.js says why): it throws a
 // ReadFailure, and the calls still waiting go to a fresh worker.
 
-import { ReadFailure, UNAVAILABLE, wellFormed } from "../shared/reader.js";
+import { ReadFailure, UNAVAILABLE } from "../shared/reader.js";
+import { wellFormed } from "../shared/text.js";
 
 const CALLS = {
   readForm: (reader, bytes, fileName) => reader.readForm(bytes, fileName),
