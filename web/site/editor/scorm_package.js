@@ -12,7 +12,7 @@ export const PACKAGE_CHAPTER = "chapter.drill.toml";
 // The learner's page and everything it loads; the service worker (sw.js) stays out of a package,
 // which the platform serves from its own origin and path.
 export const LEARNER_FILES = [
-  "index.html", "main.js", "host.js", "screens.js", "results.js", "scorm.js",
+  "index.html", "main.js", "host.js", "screens.js", "results.js", "scorm.js", "speech.js",
   "shared/engine.js", "shared/reader.js", "shared/text.js", "shared/toolkit.js", "shared/offline.js", "shared/chapter_link.js", "shared/drafts.js",
   "shared/drill.js", "shared/drill.wasm", "shared/drill_reader.js", "shared/drill_reader.wasm",
   "shared/icon-error.svg", "shared/icon-question.svg", "shared/icon-warning.svg", "shared/icon-information.svg", "author.jpg",
