@@ -8,21 +8,26 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
+// Each part by the file's path in the site; the pages by their folders.
+const base = (name) => path.posix.basename(name);
 const PARTS = [
-    ['the engine and course module', (name) => name === 'drill.js' || name === 'drill.wasm'],
-    ['the course file reader, loaded when a file is opened', (name) => name.startsWith('drill_reader.')],
+    ['the engine and course module', (name) => base(name) === 'drill.js' || base(name) === 'drill.wasm'],
+    ['the course file reader, loaded when a file is opened', (name) => base(name).startsWith('drill_reader.')],
     ['the app icons', (name) => name.endsWith('.png')],
     ['the message icons', (name) => name.endsWith('.svg')],
     ['the version screen\'s picture', (name) => name.endsWith('.jpg')],
-    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.js)$/.test(name)],
-    ['the SCORM package of a chapter: its schemas and its zip writer', (name) => name.endsWith('.xsd') || /^(scorm_package|zip)\.js$/.test(name)],
-    ['the page', () => true],
+    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.js)$/.test(base(name))],
+    ['the SCORM package of a chapter: its schemas and its zip writer', (name) => name.endsWith('.xsd') || /^(scorm_package|zip)\.js$/.test(base(name))],
+    ['the chapter editor (editor/)', (name) => name.startsWith('editor/')],
+    ['the class table (class/)', (name) => name.startsWith('class/')],
+    ['what the pages share (shared/)', (name) => name.startsWith('shared/')],
+    ['the learner\'s page, the service worker and the old addresses', () => true],
 ];
 const SENT_AS_IS = /\.(png|jpe?g)$/;
 
 export async function siteWeight(folder) {
     const files = [];
-    // Each file of the site's folders by its path in the site, its part by its own name.
+    // Each file of the site's folders by its path in the site.
     const names = [];
     for (const name of await readdir(folder, { recursive: true })) {
         if ((await stat(path.join(folder, name))).isFile()) names.push(name.split(path.sep).join('/'));
@@ -32,7 +37,7 @@ export async function siteWeight(folder) {
         const asIs = SENT_AS_IS.test(name);
         files.push({
             name,
-            part: PARTS.find(([, test]) => test(path.posix.basename(name)))[0],
+            part: PARTS.find(([, test]) => test(name))[0],
             raw: bytes.length,
             gzip: asIs ? bytes.length : gzipSync(bytes, { level: 6 }).length,
             brotli: asIs ? bytes.length : brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 5 } }).length,
