@@ -8,7 +8,7 @@
 //                             compact_chapter.h), which a layer above this one expands
 //   http(s)://SITE?chapter=PATH   names a file on the site, which must be downloaded first
 //
-// The page reads the same links by the same rule (web/site/chapter_link.js).
+// The page reads the same links by the same rule (web/site/shared/chapter_link.js).
 
 #include <optional>
 #include <string>

@@ -335,7 +335,7 @@ async function editorTimes(site, address, file) {
             for (const entry of list.getEntries()) globalThis.longTasks.push({ start: entry.startTime, ms: entry.duration });
         }).observe({ type: 'longtask', buffered: true });
     });
-    await page.goto(new URL('editor.html', address).href);
+    await page.goto(new URL('editor/', address).href);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     const opened = page.evaluate(() => new Promise((resolve) => {
         document.getElementById('open-file').addEventListener('change', (event) => {
@@ -448,7 +448,7 @@ function classTexts() {
 // A text pasted into the class page and read: until its tables are shown, and the longest task meanwhile.
 async function classTime(site, text) {
     const page = await site.newPage();
-    await page.goto(new URL('class.html', site.url).href);
+    await page.goto(new URL('class/', site.url).href);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     const taken = await page.evaluate(async (pastedText) => {
         const tasks = [];

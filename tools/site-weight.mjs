@@ -3,26 +3,36 @@
 // sends it (gzip at level 6 and brotli at quality 5, the usual levels of compression on the fly;
 // PNG and JPEG pictures as they are, being compressed already), by part and in all.
 //   node tools/site-weight.mjs [FOLDER]     (build/web/site when left out)
-import { readdir, readFile } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
+// Each part by the file's path in the site; the pages by their folders.
+const base = (name) => path.posix.basename(name);
 const PARTS = [
-    ['the engine and course module', (name) => name === 'drill.js' || name === 'drill.wasm'],
-    ['the course file reader, loaded when a file is opened', (name) => name.startsWith('drill_reader.')],
+    ['the engine and course module', (name) => base(name) === 'drill.js' || base(name) === 'drill.wasm'],
+    ['the course file reader, loaded when a file is opened', (name) => base(name).startsWith('drill_reader.')],
     ['the app icons', (name) => name.endsWith('.png')],
     ['the message icons', (name) => name.endsWith('.svg')],
     ['the version screen\'s picture', (name) => name.endsWith('.jpg')],
-    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.js)$/.test(name)],
-    ['the SCORM package of a chapter: its schemas and its zip writer', (name) => name.endsWith('.xsd') || /^(scorm_package|zip)\.js$/.test(name)],
-    ['the page', () => true],
+    ['the sharing panel of a chapter, with its QR code generator', (name) => /^(share\.(js|css)|qrcode\.js)$/.test(base(name))],
+    ['the SCORM package of a chapter: its schemas and its zip writer', (name) => name.endsWith('.xsd') || /^(scorm_package|zip)\.js$/.test(base(name))],
+    ['the chapter editor (editor/)', (name) => name.startsWith('editor/')],
+    ['the class table (class/)', (name) => name.startsWith('class/')],
+    ['what the pages share (shared/)', (name) => name.startsWith('shared/')],
+    ['the learner\'s page, the service worker and the old addresses', () => true],
 ];
 const SENT_AS_IS = /\.(png|jpe?g)$/;
 
 export async function siteWeight(folder) {
     const files = [];
-    for (const name of (await readdir(folder)).sort()) {
+    // Each file of the site's folders by its path in the site.
+    const names = [];
+    for (const name of await readdir(folder, { recursive: true })) {
+        if ((await stat(path.join(folder, name))).isFile()) names.push(name.split(path.sep).join('/'));
+    }
+    for (const name of names.sort()) {
         const bytes = await readFile(path.join(folder, name));
         const asIs = SENT_AS_IS.test(name);
         files.push({

@@ -57,7 +57,7 @@ test('two quick presses of 次へ move one screen', async () => {
 
 test('a page whose module does not load says so in one sentence', async () => {
     // A server that lacks a file of the engine: trying again will not help, telling the teacher will.
-    for (const failing of ['/drill.wasm', '/drill.js', '/main.js', '/host.js']) {
+    for (const failing of ['/shared/drill.wasm', '/shared/drill.js', '/main.js', '/host.js']) {
         const page = await site.newPage({ failing: [failing] });
         await page.setViewport({ width: 1280, height: 900 });
         await page.goto(site.url);
@@ -72,7 +72,7 @@ test('a page whose module does not load says so in one sentence', async () => {
 });
 
 test('a course file reader that cannot be fetched says so in one sentence, the drill goes on, and a later try opens the file', async () => {
-    for (const missing of ['/drill_reader.js', '/drill_reader.wasm']) {
+    for (const missing of ['/shared/drill_reader.js', '/shared/drill_reader.wasm']) {
         // The server lacks the file until the list is emptied; the service worker, whose cache
         // would have it, is not installed without it either.
         const failing = [missing];
@@ -184,7 +184,7 @@ test('calls that fail inside the reader\'s module, again and again, each give on
     const page = await site.newPage();
     await openDrill(site, page);
     const outcome = await page.evaluate(async (text) => {
-        const { loadReader, ReadFailure } = await import('./reader.js');
+        const { loadReader, ReadFailure } = await import('./shared/reader.js');
         const sentences = new Set();
         const readers = new Set();
         for (let round = 0; round < 8; ++round) {
@@ -226,7 +226,7 @@ test('numbers in a file, read or past a double\'s range, give the desktop\'s fau
     const page = await site.newPage();
     await openDrill(site, page);
     const faults = await page.evaluate(async (values) => {
-        const { loadReader } = await import('./reader.js');
+        const { loadReader } = await import('./shared/reader.js');
         const read = await loadReader();
         return values.map((value) => read.readChapter(new TextEncoder().encode(`title = ${value}\n`), 'numbers.drill.toml', () => 100).errors);
     }, NUMBERS.map(({ value }) => value));

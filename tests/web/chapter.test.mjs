@@ -46,7 +46,7 @@ async function openExample(page) {
     return title;
 }
 
-const READER = ['/drill_reader.js', '/drill_reader.wasm'];
+const READER = ['/shared/drill_reader.js', '/shared/drill_reader.wasm'];
 const readerIn = (paths) => [...new Set(paths.filter((p) => READER.includes(p)))].sort();
 
 // The page's requests, seen two ways: those that reached the server (the service worker's own,
@@ -120,10 +120,10 @@ for (const { name, reach } of reaches) {
             console.error = (...args) => { globalThis.logged.push(args.map(String).join(' ')); log(...args); };
         });
         await page.evaluate(reach);
-        await page.waitForFunction(() => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/drill_reader.wasm')));
+        await page.waitForFunction(() => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('/shared/drill_reader.wasm')));
         // The page's own preparation was the first to wait for the reader, so it is done once this is.
         const logged = await page.evaluate(async () => {
-            await (await import('./reader.js')).loadReader();
+            await (await import('./shared/reader.js')).loadReader();
             await new Promise((done) => setTimeout(done));
             return globalThis.logged;
         });
@@ -138,7 +138,7 @@ test('a reader slow to arrive is said to be on its way in the strip, and the fil
     // The server holds the reader's code back until the strip has been read. The service worker's
     // install waits for the same file, so it is not in control and the page asks the server too.
     let arrive;
-    const page = await site.newPage({ slow: { '/drill_reader.wasm': new Promise((done) => { arrive = done; }) } });
+    const page = await site.newPage({ slow: { '/shared/drill_reader.wasm': new Promise((done) => { arrive = done; }) } });
     try {
         await openDrill(site, page);
         const status = () => page.$eval('#reader-status', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
@@ -206,7 +206,7 @@ test('the example chapter\'s layout: nothing overlaps, every list wide enough fo
     await press(page, '#Command1');
     for (let number = 1; number <= 6; ++number) {
         const faults = await page.evaluate(async (form) => {
-            const { measureText } = await import('./toolkit.js');
+            const { measureText } = await import('./shared/toolkit.js');
             const client = document.querySelector(`#${form} .client`);
             const controls = [...client.children].filter((e) => !e.hidden).map((e) => ({ id: e.id, e, r: e.getBoundingClientRect() }));
             const bounds = client.getBoundingClientRect();

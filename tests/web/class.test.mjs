@@ -118,7 +118,7 @@ async function paste(page, text) {
 
 async function openClass(page) {
     await page.setViewport({ width: 1280, height: 900 });
-    await page.goto(`${site.url}class.html`);
+    await page.goto(`${site.url}class/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
 
@@ -127,7 +127,7 @@ test('the pasted texts and the tables they give, within the editor\'s policy', a
     await openClass(page);
     const policies = await page.evaluate(async () => {
         const policyOf = (doc) => doc.querySelector('meta[http-equiv="Content-Security-Policy"]').content;
-        const editor = new DOMParser().parseFromString(await (await fetch('editor.html')).text(), 'text/html');
+        const editor = new DOMParser().parseFromString(await (await fetch('../editor/')).text(), 'text/html');
         return [policyOf(document), policyOf(editor)];
     });
     assert.equal(policies[0], policies[1]);

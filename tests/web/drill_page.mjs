@@ -51,7 +51,7 @@ export async function answerMessage(page) {
 // The page's policy forbids eval: the body goes in as the source of the evaluated script itself.
 export function askEngine(page, body, ...args) {
     return page.evaluate(`(async () => {
-        globalThis.testEngine ??= await (await import('./drill.js')).default();
+        globalThis.testEngine ??= await (await import('./shared/drill.js')).default();
         globalThis.testEngine.chapter ??= globalThis.testEngine.builtInChapter();
         return (${body})(globalThis.testEngine, ...${JSON.stringify(args)});
     })()`);
@@ -62,7 +62,7 @@ export function askEngine(page, body, ...args) {
 // opened.
 export function checkChapter(page, text, fileName = 'test.drill.toml') {
     return askEngine(page, async (drill, source, name) => {
-        drill.reader ??= await (await import('./drill_reader.js')).default();
+        drill.reader ??= await (await import('./shared/drill_reader.js')).default();
         return drill.reader.checkChapter(new TextEncoder().encode(source), name);
     }, text, fileName);
 }
@@ -73,7 +73,7 @@ export async function useChapter(page, text) {
     const { errors } = await checkChapter(page, text);
     if (errors) throw new Error(errors);
     await askEngine(page, async (drill, source) => {
-        const { measureText } = await import('./toolkit.js');
+        const { measureText } = await import('./shared/toolkit.js');
         const checked = drill.reader.checkChapter(new TextEncoder().encode(source), '');
         drill.chapter = drill.layOutChapter(checked.text, measureText, checked.id);
     }, text);

@@ -26,7 +26,7 @@ after(async () => { await site?.close(); });
 // A laptop's window, the preview beside the form, unless a test asks for another.
 async function openEditor(page, at = site) {
     if ((page.viewport?.()?.width ?? 800) === 800) await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(`${at.url}editor.html`);
+    await page.goto(`${at.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
 
@@ -55,7 +55,7 @@ async function savingPage(options) {
 // The reader's forms of texts, read in the page.
 function readForms(page, ...texts) {
     return page.evaluate(async (all) => {
-        const { loadReader } = await import('./reader.js');
+        const { loadReader } = await import('../shared/reader.js');
         const reader = await loadReader();
         return all.map((text) => reader.readForm(text, 'file'));
     }, texts);
@@ -104,7 +104,7 @@ async function retype(page, id, text) {
 // Waits until the draft last changed, as the browser has stored it, holds `text`.
 function draftStored(page, text) {
     return page.waitForFunction(async (t) => {
-        const { allDrafts } = await import('./drafts.js');
+        const { allDrafts } = await import('../shared/drafts.js');
         return (await allDrafts())[0]?.text.includes(t);
     }, {}, text);
 }
@@ -656,7 +656,7 @@ test('several drafts side by side; deleting asks first; a second tab on one draf
     assert.deepEqual(await titles(), ['二つ目（いま開いている下書き）', '一つ目']);
     // Opening the first one in a second tab of the same browser warns both.
     const other = await page.browserContext().newPage();
-    await other.goto(`${site.url}editor.html`);
+    await other.goto(`${site.url}editor/`);
     await other.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     // Both open the draft changed last, and each says so in a dialog.
     for (const tab of [other, page]) {
@@ -712,7 +712,7 @@ test('the editor works offline after the first visit and plays a draft from its 
     skip: engine !== 'chromium' && 'offline emulation and a service worker\'s answers seen by puppeteer: Chromium\'s protocol',
 }, async () => {
     const page = await site.newPage({ shared: true, intercept: false });
-    await page.goto(`${site.url}editor.html`);
+    await page.goto(`${site.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     await page.waitForFunction(() => navigator.serviceWorker.controller);
     await page.setOfflineMode(true);
@@ -1056,7 +1056,7 @@ test('the words for every kind of fault the reader reports, without the file\'s 
     const page = await site.newPage();
     await openEditor(page);
     const said = await page.evaluate(async () => {
-        const { loadReader } = await import('./reader.js');
+        const { loadReader } = await import('../shared/reader.js');
         const { FAULT_WORDS, faultWords } = await import('./fault_words.js');
         const kinds = (await loadReader()).faultKinds();
         const keys = ['title', 'chart', 'prompt', 'role', 'answer', 'choices', 'hint', 'row', 'colour', 'message', 'picture'];

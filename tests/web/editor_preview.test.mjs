@@ -102,7 +102,7 @@ const rows = [
 test('the start screen in the preview while she writes the title and the chart, the exercise again when she moves on', async () => {
     const page = await site.newPage();
     await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(`${site.url}editor.html`);
+    await page.goto(`${site.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     for (const row of rows) {
         if (row.open) {

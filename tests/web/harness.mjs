@@ -5,8 +5,8 @@
 //
 //   const site = await openSite();          // in before()
 //   const page = await site.newPage();      // a fresh page, in a browser context of its own
-//   await site.newPage({ failing: ['/drill.wasm'] })   // a page whose server lacks these files
-//   await site.newPage({ slow: { '/drill_reader.wasm': promise } }) // … answers them once the
+//   await site.newPage({ failing: ['/shared/drill.wasm'] })   // a page whose server lacks these files
+//   await site.newPage({ slow: { '/shared/drill_reader.wasm': promise } }) // … answers them once the
 //                                           // promise settles (or after so many milliseconds)
 //   await site.newPage({ answers: { '/x': (request, response) => … } }) // … answers these paths
 //                                           // itself: a stall, a redirect, headers of its own
@@ -102,7 +102,7 @@ async function launchPuppeteer(keptProfile, speech = null) {
 
 export function siteFolder() {
     const folder = process.env.DRILL_WEB_SITE ?? path.join(here, '../../build/web/site');
-    if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'drill.js'))) {
+    if (!existsSync(path.join(folder, 'index.html')) || !existsSync(path.join(folder, 'shared/drill.js'))) {
         throw new Error(`No built site in ${folder}: build it with "cmake --build --preset web".`);
     }
     return folder;

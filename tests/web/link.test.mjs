@@ -51,12 +51,12 @@ async function freshDrill(address, requested = []) {
     return page;
 }
 
-// The link of the sharing panel for a course file's text, made in the page at `address` with
-// the file's compact form, as the editor makes it.
+// The link of the sharing panel for a course file's text, for the drill at `address` (by default
+// this site), with the file's compact form, as the editor makes it.
 function shareLink(page, text, address, title = '') {
     return page.evaluate(async (t, a, heading) => {
-        const { showShare } = await import('./share.js');
-        const { loadReader } = await import('./reader.js');
+        const { showShare } = await import('./editor/share.js');
+        const { loadReader } = await import('./shared/reader.js');
         const compact = (await loadReader()).compactChapter(t);
         const panel = document.createElement('section');
         panel.id = 'share';
@@ -65,11 +65,11 @@ function shareLink(page, text, address, title = '') {
     }, text, address, title);
 }
 
-// The course file's text each link gives in the page, or its fault.
+// The course file's text each link gives in the page (the learner's or the editor's), or its fault.
 function decodedInPage(page, links) {
-    return page.evaluate(async (all) => {
-        const { linkedChapter } = await import('./chapter_link.js');
-        const { loadReader } = await import('./reader.js');
+    return page.evaluate(async (all, at) => {
+        const { linkedChapter } = await import(new URL('shared/chapter_link.js', at).href);
+        const { loadReader } = await import(new URL('shared/reader.js', at).href);
         const reader = await loadReader();
         const decoded = [];
         for (const link of all) {
@@ -77,7 +77,7 @@ function decodedInPage(page, links) {
             decoded.push(fault ?? new TextDecoder().decode(bytes));
         }
         return decoded;
-    }, links);
+    }, links, site.url);
 }
 
 // Chapters with faults, carried by links: each refused at its place, by the page and the desktop
@@ -107,7 +107,7 @@ picture = "well-done.png"
 // of exactly the limit, and damaged ones made from the short chapter's link.
 async function makeTable(page) {
     const rows = [];
-    for (const file of CHAPTERS) rows.push(['fine', file, await shareLink(page, textOf(file), SCHOOL + 'editor.html')]);
+    for (const file of CHAPTERS) rows.push(['fine', file, await shareLink(page, textOf(file), SCHOOL)]);
     const one = textOf('tests/links/one.drill.toml');
     const padded = (size) => one + '\n'.repeat(size - new TextEncoder().encode(one).length);
     rows.push(['limit', 'tests/links/one.drill.toml', await shareLink(page, padded(MIB), SCHOOL)]);
@@ -175,7 +175,7 @@ test('every link made before the short links still gives its file byte for byte,
 
 // The editor at `page`, ready.
 async function openEditor(page) {
-    await page.goto(`${site.url}editor.html`);
+    await page.goto(`${site.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
 }
 
@@ -403,7 +403,7 @@ test('the QR code of twelve exercises reads back as the link, also in 「大き�
     const page = await freshDrill(site.url);
     const text = textOf(TWELVE);
     const title = '４．自分の文で練習';
-    const link = await shareLink(page, text, SCHOOL + 'editor.html', title);
+    const link = await shareLink(page, text, SCHOOL, title);
     assert.ok(link.length <= QR_MAX, `${link.length} characters`);
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-qr-'));
     t.after(() => rm(folder, { recursive: true, force: true }));

@@ -26,15 +26,15 @@ export async function unzippedPackage(site, chapter) {
     const folder = await mkdtemp(path.join(tmpdir(), 'drill-package-'));
     // The site's two modules as node takes them: in a folder of ES modules.
     const code = path.join(folder, 'code');
-    await mkdir(code);
+    await mkdir(path.join(code, 'editor'), { recursive: true });
     await writeFile(path.join(code, 'package.json'), '{"type": "module"}\n');
-    for (const file of ['scorm_package.js', 'zip.js']) await cp(path.join(site, file), path.join(code, file));
-    const { scormPackage } = await import(pathToFileURL(path.join(code, 'scorm_package.js')).href);
-    // The module fetches the site's files beside itself: here, from the built site.
+    for (const file of ['editor/scorm_package.js', 'editor/zip.js']) await cp(path.join(site, file), path.join(code, file));
+    const { scormPackage } = await import(pathToFileURL(path.join(code, 'editor/scorm_package.js')).href);
+    // The module fetches the site's files by their places in the site: here, from the built site.
     const fetched = globalThis.fetch;
     globalThis.fetch = async (url) => {
         try {
-            return new Response(await readFile(path.join(site, path.basename(fileURLToPath(url)))));
+            return new Response(await readFile(path.join(site, path.relative(code, fileURLToPath(url)))));
         } catch {
             return new Response(null, { status: 404 });
         }

@@ -50,10 +50,19 @@ function storedVersions(page) {
     });
 }
 
+// Every file of the site's folders, by its path in the site.
+async function filesOf(folder) {
+    const names = [];
+    for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
+        if (entry.isFile()) names.push(path.relative(folder, path.join(entry.parentPath ?? entry.path, entry.name)).split(path.sep).join('/'));
+    }
+    return names.sort();
+}
+
 // Every file of the site but its service worker, with its SHA-256, as the folder holds them.
 async function siteFiles(folder) {
     const files = {};
-    for (const name of (await readdir(folder)).sort()) {
+    for (const name of await filesOf(folder)) {
         if (name !== 'sw.js') files[name] = createHash('sha256').update(await readFile(path.join(folder, name))).digest('hex');
     }
     return files;
@@ -130,10 +139,32 @@ test('with the network cut off and the server gone, a chosen course file opens a
     assert.deepEqual(page.outsideRequests, []);
 });
 
+// The editor and the class table are kept too, at their folders and at their old addresses, which
+// go on to the folders with the query and "#" they carried.
+test('with the network cut off and the server gone, the editor and the class table open, also at their old addresses', async (t) => {
+    const { site, page, failed } = await servedCopy(t);
+    await site.stopServer();
+    await page.setOfflineMode(true);
+    const rows = [
+        ['editor/', 'editor/', '#open-file'],
+        ['class/', 'class/', '#pasted'],
+        ['editor.html?from=bookmark#top', 'editor/?from=bookmark#top', '#open-file'],
+        ['class.html?from=package', 'class/?from=package', '#pasted'],
+    ];
+    for (const [address, at, control] of rows) {
+        await page.goto(site.url + address);
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+        assert.equal(await page.evaluate(() => location.href), site.url + at, address);
+        assert.ok(await page.$(control), `${address}: ${control}`);
+    }
+    assert.deepEqual(failed, []);
+    assert.deepEqual(page.outsideRequests, []);
+});
+
 // The site's next version: every text file changed, and the worker written again by the build's
 // own step.
 async function writeNextVersion(folder) {
-    for (const name of await readdir(folder)) {
+    for (const name of await filesOf(folder)) {
         const file = path.join(folder, name);
         if (name === 'index.html') {
             const html = await readFile(file, 'utf8');

@@ -38,9 +38,9 @@ after(async () => {
 function playToTheEnd(page, wrongAt) {
     const mistakes = Object.fromEntries(Object.entries(wrongAt).map(([n, box]) => [n, { box, kind: 'wrong' }]));
     const inPlatform = async (text, planted, planned, play) => {
-        const drill = await (await import('./drill/drill.js')).default();
-        const reader = await (await import('./drill/drill_reader.js')).default();
-        const { measureText } = await import('./drill/toolkit.js');
+        const drill = await (await import('./drill/shared/drill.js')).default();
+        const reader = await (await import('./drill/shared/drill_reader.js')).default();
+        const { measureText } = await import('./drill/shared/toolkit.js');
         const checked = reader.checkChapter(new TextEncoder().encode(text), '');
         const chapter = drill.layOutChapter(checked.text, measureText, checked.id);
         const numbers = Array.from({ length: chapter.exerciseCount() }, (_, i) => i + 1);
@@ -95,7 +95,7 @@ test('the package plays to the end on a platform that serves it by its own types
 const cutOff = (request, response) => response.destroy();
 const notWebAssembly = (request, response) => response.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end('not WebAssembly\n');
 // Every script of the package as text/plain (the platform's own page and run-time keep theirs).
-const scriptsAsText = async () => Object.fromEntries((await readdir(made.unzipped)).filter((file) => file.endsWith('.js')).map((file) => [
+const scriptsAsText = async () => Object.fromEntries((await readdir(made.unzipped, { recursive: true })).filter((file) => file.endsWith('.js')).map((file) => [
     `/drill/${file}`,
     (request, response) => {
         response.writeHead(200, { 'Content-Type': 'text/plain', 'X-Content-Type-Options': 'nosniff' });
@@ -107,13 +107,13 @@ const scriptsAsText = async () => Object.fromEntries((await readdir(made.unzippe
 // and which of the page's sentences says why.
 const failures = [
     { name: 'its scripts served as text/plain', answers: scriptsAsText, fault: 'refused', shown: 'start-error' },
-    { name: 'its WebAssembly not compiled', answers: async () => ({ '/drill/drill.wasm': notWebAssembly }), fault: 'refused', shown: 'start-error' },
-    { name: "the network gone for the engine's script", answers: async () => ({ '/drill/drill.js': cutOff }), fault: 'network', shown: 'load-error' },
-    { name: 'the network gone for its WebAssembly', answers: async () => ({ '/drill/drill.wasm': cutOff }), fault: 'network', shown: 'load-error' },
+    { name: 'its WebAssembly not compiled', answers: async () => ({ '/drill/shared/drill.wasm': notWebAssembly }), fault: 'refused', shown: 'start-error' },
+    { name: "the network gone for the engine's script", answers: async () => ({ '/drill/shared/drill.js': cutOff }), fault: 'network', shown: 'load-error' },
+    { name: 'the network gone for its WebAssembly', answers: async () => ({ '/drill/shared/drill.wasm': cutOff }), fault: 'network', shown: 'load-error' },
     // The engine starts, the course file reader that reads the package's chapter does not: the
     // built-in chapter does not play in its place.
-    { name: "its course file reader's WebAssembly not compiled", answers: async () => ({ '/drill/drill_reader.wasm': notWebAssembly }), fault: 'refused', shown: 'message' },
-    { name: "the network gone for the course file reader's script", answers: async () => ({ '/drill/drill_reader.js': cutOff }), fault: 'network', shown: 'message' },
+    { name: "its course file reader's WebAssembly not compiled", answers: async () => ({ '/drill/shared/drill_reader.wasm': notWebAssembly }), fault: 'refused', shown: 'message' },
+    { name: "the network gone for the course file reader's script", answers: async () => ({ '/drill/shared/drill_reader.js': cutOff }), fault: 'network', shown: 'message' },
 ];
 
 // What the frame shows of a drill that did not start: the page's sentence, or the message of a

@@ -122,7 +122,7 @@ test('a play with mistakes: its result, the round of only them, the line handed 
     await page.waitForFunction(() => document.getElementById('copied-line').textContent !== '');
     const line = await page.$eval('#copied-line', (e) => e.textContent);
     const read = await askEngine(page, async (drill, text) => {
-        drill.reader ??= await (await import('./drill_reader.js')).default();
+        drill.reader ??= await (await import('./shared/drill_reader.js')).default();
         return drill.reader.readResultLine(`[10:02] 花子: ${text}`);
     }, line);
     assert.equal(read.error, undefined, read.error);
@@ -321,7 +321,7 @@ test('two chapters that differ in one phrase keep their own results', async () =
     };
     // Each table of the class page: its chapter and its learners, as the reader gathers them.
     const chapters = (pasted) => askEngine(page, async (drill, text) => {
-        drill.reader ??= await (await import('./drill_reader.js')).default();
+        drill.reader ??= await (await import('./shared/drill_reader.js')).default();
         const reading = new drill.reader.ClassReading();
         reading.add(text);
         const { tables } = reading.results();

@@ -21,7 +21,7 @@ before(async () => {
     const page = await site.newPage();
     await openPlatform(site, page);
     boxesOf = [0, ...await page.evaluate(async () => {
-        const chapter = (await (await import('./drill/drill.js')).default()).builtInChapter();
+        const chapter = (await (await import('./drill/shared/drill.js')).default()).builtInChapter();
         return Array.from({ length: chapter.exerciseCount() }, (_, i) => chapter.exercise(i + 1).rows.flatMap((row) => row.boxes).length);
     })];
     allBoxes = boxesOf.reduce((a, b) => a + b);
@@ -86,7 +86,7 @@ function playWithMistakes(page, wrongAt, from = 1, to = 12) {
     const numbers = Array.from({ length: to - from + 1 }, (_, i) => from + i);
     const mistakes = Object.fromEntries(Object.entries(wrongAt).map(([n, box]) => [n, { box, kind: 'wrong' }]));
     const inPlatform = async ({ numbers: list, mistakes: planted }, planned, play) => {
-        const drill = await (await import('./drill/drill.js')).default();
+        const drill = await (await import('./drill/shared/drill.js')).default();
         const answers = planned(drill, drill.builtInChapter(), list);
         const frame = document.getElementById('sco').contentDocument;
         let now = frame.defaultView.Date.now();
@@ -204,7 +204,7 @@ test('もどる to the start screen keeps the attempt: she comes back there with
     await openPlatform(site, page, runtimes.standard());
     // A wrong check in exercise 1's first box, then もどる.
     const wrongThenBack = async (planned) => {
-        const drill = await (await import('./drill/drill.js')).default();
+        const drill = await (await import('./drill/shared/drill.js')).default();
         const [box] = planned(drill, drill.builtInChapter(), [1])[1];
         const frame = document.getElementById('sco').contentDocument;
         frame.getElementById('Command1').click();

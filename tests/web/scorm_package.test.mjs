@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { openSite } from './harness.mjs';
+import { openSite, siteFolder } from './harness.mjs';
 import { frameWindows, openPlatform, platformFolder, pressInFrame } from './lms.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -49,7 +49,7 @@ async function editorWithExample() {
         });
     });
     await page.setViewport({ width: 1280, height: 900 });
-    await page.goto(`${site.url}editor.html`);
+    await page.goto(`${site.url}editor/`);
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
     await (await page.$('#open-file')).uploadFile(example);
     await page.waitForFunction(() => /を開きました/.test(document.getElementById('status').textContent));
@@ -87,6 +87,25 @@ async function editorPackage(masteryScore) {
     return { name, bytes, learner, schemas };
 }
 
+// Every script the learner's page of the built site may load: its module, and every module that
+// one imports, at once or later, and so on, by their paths in the site.
+async function modulesOfTheLearnersPage() {
+    const folder = siteFolder();
+    const page = await readFile(path.join(folder, 'index.html'), 'utf8');
+    const waiting = [...page.matchAll(/<script type="module" src="([^"]+)"/g)].map(([, src]) => src);
+    const reached = new Set();
+    while (waiting.length) {
+        const file = waiting.pop();
+        if (reached.has(file)) continue;
+        reached.add(file);
+        const code = await readFile(path.join(folder, file), 'utf8');
+        for (const [, specifier] of code.matchAll(/(?:\bfrom\s*|\bimport\s*\(\s*)["'](\.{1,2}\/[^"']+\.js)["']/g)) {
+            waiting.push(path.posix.join(path.posix.dirname(file), specifier));
+        }
+    }
+    return [...reached].sort();
+}
+
 // The names in the zip and its check by Python's zipfile, which reads every member's CRC.
 function zipfileNames(file) {
     const script = 'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\nprint("\\n".join(z.namelist()))';
@@ -118,6 +137,8 @@ test('the package: a valid manifest, the schemas, the page and the chapter, read
 
     const names = zipfileNames(zip);
     assert.deepEqual([...names].sort(), ['imsmanifest.xml', 'chapter.drill.toml', ...schemas, ...learner].sort());
+    // A play need not reach every module (speech.js comes when a voice control is first used).
+    assert.deepEqual((await modulesOfTheLearnersPage()).filter((file) => !names.includes(file)), [], 'every module the page may import');
     execFileSync('unzip', ['-tq', zip]);
     const unzipped = path.join(work, 'package');
     execFileSync('unzip', ['-q', zip, '-d', unzipped]);
@@ -147,10 +168,10 @@ test('the package: a valid manifest, the schemas, the page and the chapter, read
         const asked = new Set(platform.requestedPaths().filter((p) => p.startsWith('/drill/')).map((p) => p.slice('/drill/'.length)));
         const inPackage = new Set(names);
         assert.deepEqual([...asked].filter((file) => !inPackage.has(file)), [], 'every file the page asks for is in the package');
-        // What the page did not ask for in this play: the icons of messages it did not show, and
-        // those of its web app manifest, which a browser takes only to install it.
+        // What the page did not ask for in this play: the icons of messages it did not show, those
+        // of its web app manifest, which a browser takes only to install it, and its English voice.
         const unasked = learner.filter((file) => !asked.has(file)).sort();
-        const conditional = /^(icon-(warning|question|information|error)\.svg|manifest\.webmanifest|icon-(192|512|maskable-512)\.png|apple-touch-icon\.png)$/;
+        const conditional = /^(shared\/icon-(warning|question|information|error)\.svg|manifest\.webmanifest|icon-(192|512|maskable-512)\.png|apple-touch-icon\.png|speech\.js)$/;
         assert.deepEqual(unasked.filter((file) => !conditional.test(file)), [], 'the package holds nothing the page never loads');
         assert.deepEqual(platform.requestedPaths().filter((p) => p.endsWith('sw.js')), [], 'no service worker in a package');
         await page.close();

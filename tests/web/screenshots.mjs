@@ -37,10 +37,10 @@ try {
         // The sharing panel as a school's copy of the editor shows it, and a damaged link.
         ['web-share.png', async (page) => {
             await page.evaluate(async (text) => {
-                const { showShare } = await import('./share.js');
+                const { showShare } = await import('./editor/share.js');
                 const panel = document.createElement('section');
                 document.body.replaceChildren(panel);
-                await showShare(panel, text, { address: 'https://school.example/drill/editor.html' });
+                await showShare(panel, text, { address: 'https://school.example/drill/' });
             }, shortChapter);
         }],
         ['web-link-damaged.png', async (page) => {
@@ -101,7 +101,7 @@ try {
     for (const [file, width, height] of [['web-editor-wide.png', 1280, 860], ['web-editor-narrow.png', 768, 1024]]) {
         const page = await site.newPage();
         await page.setViewport({ width, height });
-        await page.goto(`${site.url}editor.html`);
+        await page.goto(`${site.url}editor/`);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         await (await page.$('#open-file')).uploadFile(example);
         await page.waitForFunction(() => document.getElementById('f-e1-prompt'));
@@ -126,7 +126,7 @@ try {
     {
         const page = await site.newPage();
         await page.setViewport({ width: 768, height: 1024 });
-        await page.goto(`${site.url}editor.html`);
+        await page.goto(`${site.url}editor/`);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         await (await page.$('#open-file')).uploadFile(example);
         await page.waitForFunction(() => document.getElementById('f-e1-prompt'));
@@ -149,7 +149,7 @@ try {
     {
         const page = await site.newPage();
         await page.setViewport({ width: 1280, height: 860 });
-        await page.goto(`${site.url}editor.html`);
+        await page.goto(`${site.url}editor/`);
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
         await page.focus('#f-title');
         await page.keyboard.type('１．be動詞の文');

@@ -9,7 +9,7 @@ const BUDGET = 300_000;
 
 test('the site weighs under 300 KB compressed, with gzip and with brotli', async () => {
     const { files, total } = await siteWeight(siteFolder());
-    assert.ok(files.some((file) => file.name === 'drill.wasm'), 'the module is counted');
+    assert.ok(files.some((file) => file.name === 'shared/drill.wasm'), 'the module is counted');
     for (const method of ['gzip', 'brotli']) {
         assert.ok(total[method] < BUDGET, `${method}: ${total[method]} bytes, over ${BUDGET}`);
     }

@@ -3,7 +3,7 @@
 // the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
-import { layout, quiet } from "./toolkit.js";
+import { layout, quiet } from "./shared/toolkit.js";
 
 // The controls outside the windows that act on the one in front hear of every change.
 function windowsChanged() {

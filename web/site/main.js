@@ -6,14 +6,14 @@
 // played says why and leaves the built-in chapter (on a learning platform, no chapter). A page opened by the chapter editor as
 // index.html?draft=ID plays that draft of this browser's storage (drafts.js).
 
-import { loadEngine, loadFault } from "./engine.js";
+import { loadEngine, loadFault } from "./shared/engine.js";
 import { ScreenHost } from "./host.js";
-import { LINK_TITLE, asksForChapter, linkedChapter } from "./chapter_link.js";
-import { getDraft } from "./drafts.js";
-import { keepChapterFile, keepOffline } from "./offline.js";
-import { ReadFailure, loadReader, unreadableFile } from "./reader.js";
+import { LINK_TITLE, asksForChapter, linkedChapter } from "./shared/chapter_link.js";
+import { getDraft } from "./shared/drafts.js";
+import { keepChapterFile, keepOffline } from "./shared/offline.js";
+import { ReadFailure, loadReader, unreadableFile } from "./shared/reader.js";
 import { Sco, afterPaint } from "./scorm.js";
-import { measureText, showMessage } from "./toolkit.js";
+import { measureText, showMessage } from "./shared/toolkit.js";
 import { Results } from "./results.js";
 
 const ERROR_ICON = 0x10;

@@ -4,7 +4,7 @@
 // in. What counts as right the first time, what became of each box, which exercises are played
 // again, which kept score can be a play's and under which keys a chapter's is kept, the engine says.
 
-import { wellFormed } from "./engine.js";
+import { wellFormed } from "./shared/text.js";
 
 const RESULTS_KEY = "be-drill-results";
 const NAME_KEY = "be-drill-name";

@@ -2,7 +2,7 @@
 // afresh from the design the module holds. Handlers hand what the learner did to the engine and
 // show what it answers.
 
-import { ScreenWindow, describe, layout, quiet, showMessage } from "./toolkit.js";
+import { ScreenWindow, describe, layout, quiet, showMessage } from "./shared/toolkit.js";
 
 // A second click of a double click lands wherever the first one's move left the pointer: on the
 // next window, perhaps on its own "次へ". Only the first press moves.

@@ -340,10 +340,10 @@ document.addEventListener("keydown", (event) => {
 // The icons of the four kinds of message, with the values of the Windows message-box styles. A
 // reader never meets them: each message's title and words say what it is.
 const ICONS = {
-  0x10: "icon-error.svg",
-  0x20: "icon-question.svg",
-  0x30: "icon-warning.svg",
-  0x40: "icon-information.svg",
+  0x10: new URL("icon-error.svg", import.meta.url).href,
+  0x20: new URL("icon-question.svg", import.meta.url).href,
+  0x30: new URL("icon-warning.svg", import.meta.url).href,
+  0x40: new URL("icon-information.svg", import.meta.url).href,
 };
 
 // The message dialog, its buttons and the message being shown: whom to give the focus back to

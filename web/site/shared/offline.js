@@ -4,7 +4,7 @@
 
 export function keepOffline() {
   if (!("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("sw.js").then(
+  navigator.serviceWorker.register(new URL("../sw.js", import.meta.url)).then(
     (registration) => {
       if (!registration.waiting || !navigator.serviceWorker.controller) return;
       navigator.serviceWorker.addEventListener("controllerchange", () => location.reload(), { once: true });

@@ -5,9 +5,9 @@ import { check, showEveryFault } from "./editor_faults.js";
 import { element } from "./editor_form.js";
 import { ERROR_ICON, now, state, statusLine, worker } from "./editor_state.js";
 import { faultWords } from "./fault_words.js";
-import { ReadFailure, unreadableFile } from "./reader.js";
+import { ReadFailure, unreadableFile } from "../shared/reader.js";
 import { scormPackage } from "./scorm_package.js";
-import { showMessage } from "./toolkit.js";
+import { showMessage } from "../shared/toolkit.js";
 
 const fileHandles = new Map();
 
@@ -136,5 +136,5 @@ export async function play() {
     return;
   }
   now("save", storeDraft);
-  window.open(`index.html?draft=${encodeURIComponent(state.draft.id)}`, "_blank");
+  window.open(`../index.html?draft=${encodeURIComponent(state.draft.id)}`, "_blank");
 }

@@ -12,10 +12,10 @@ export const PACKAGE_CHAPTER = "chapter.drill.toml";
 // The learner's page and everything it loads; the service worker (sw.js) stays out of a package,
 // which the platform serves from its own origin and path.
 export const LEARNER_FILES = [
-  "index.html", "main.js", "engine.js", "reader.js", "host.js", "screens.js", "toolkit.js",
-  "offline.js", "chapter_link.js", "drafts.js", "results.js", "scorm.js",
-  "drill.js", "drill.wasm", "drill_reader.js", "drill_reader.wasm",
-  "icon-error.svg", "icon-question.svg", "icon-warning.svg", "icon-information.svg", "author.jpg",
+  "index.html", "main.js", "host.js", "screens.js", "results.js", "scorm.js", "speech.js",
+  "shared/engine.js", "shared/reader.js", "shared/text.js", "shared/toolkit.js", "shared/offline.js", "shared/chapter_link.js", "shared/drafts.js",
+  "shared/drill.js", "shared/drill.wasm", "shared/drill_reader.js", "shared/drill_reader.wasm",
+  "shared/icon-error.svg", "shared/icon-question.svg", "shared/icon-warning.svg", "shared/icon-information.svg", "author.jpg",
   "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
 ];
 // The SCORM 1.2 schemas of the manifest, in the package's root: IMS Content Packaging 1.1.2 (with
@@ -57,8 +57,13 @@ export function manifest({ id, title, masteryScore }) {
 `;
 }
 
-async function siteFile(name) {
-  const response = await fetch(new URL(name, import.meta.url));
+// The schemas lie beside this module, the learner's files in the site's folder above it, at the
+// paths they have in the package.
+const SCHEMA_FOLDER = new URL("./", import.meta.url);
+const SITE_FOLDER = new URL("../", import.meta.url);
+
+async function siteFile(name, folder) {
+  const response = await fetch(new URL(name, folder));
   if (!response.ok) throw new Error(`${name}: ${response.status}`);
   return new Uint8Array(await response.arrayBuffer());
 }
@@ -66,7 +71,7 @@ async function siteFile(name) {
 // The package's bytes.
 export async function scormPackage({ id, title, masteryScore, chapterText }) {
   const names = [...SCHEMA_FILES, ...LEARNER_FILES];
-  const bytes = await Promise.all(names.map(siteFile));
+  const bytes = await Promise.all(names.map((name) => siteFile(name, SCHEMA_FILES.includes(name) ? SCHEMA_FOLDER : SITE_FOLDER)));
   const encode = (text) => new TextEncoder().encode(text);
   const files = { "imsmanifest.xml": encode(manifest({ id, title, masteryScore })), [PACKAGE_CHAPTER]: encode(chapterText) };
   names.forEach((name, i) => (files[name] = bytes[i]));

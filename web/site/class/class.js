@@ -4,8 +4,8 @@
 // read a part at a time, so that a long paste shows its progress and the page goes on answering.
 // What was pasted stays in this browser only when the teacher keeps it.
 
-import { loadReader, showLoadFailure } from "./reader.js";
-import { askFirst } from "./toolkit.js";
+import { loadReader, showLoadFailure } from "../shared/reader.js";
+import { askFirst } from "../shared/toolkit.js";
 
 const KEPT = "be-verb-drill class results";
 // Characters read at a time, up to the end of a line: a few milliseconds' work.

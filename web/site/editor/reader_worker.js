@@ -4,7 +4,8 @@
 // A call that fails inside the module retires its worker (reader.js says why): it throws a
 // ReadFailure, and the calls still waiting go to a fresh worker.
 
-import { ReadFailure, UNAVAILABLE, wellFormed } from "./reader.js";
+import { ReadFailure, UNAVAILABLE } from "../shared/reader.js";
+import { wellFormed } from "../shared/text.js";
 
 const CALLS = {
   readForm: (reader, bytes, fileName) => reader.readForm(bytes, fileName),
@@ -18,7 +19,7 @@ const CALLS = {
 };
 
 if (typeof document === "undefined") {
-  const made = import("./drill_reader.js").then(async (module) => {
+  const made = import("../shared/drill_reader.js").then(async (module) => {
     const reader = await module.default();
     // Each of its functions is compiled at its first call: called once here, a file that comes
     // next is read by compiled code.

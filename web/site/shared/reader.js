@@ -9,9 +9,8 @@
 // sentence to show, and the next loadReader makes a fresh instance, so that the next file reads
 // as if the first had never been tried.
 
-import { loadEngine, loadFault, wellFormed } from "./engine.js";
-
-export { wellFormed };
+import { loadEngine, loadFault } from "./engine.js";
+import { wellFormed } from "./text.js";
 
 export const UNAVAILABLE = "教材ファイルを読む部品を読み込めなかったので、ネットワークにつないでからもう一度開いてください。";
 // The same when its files come but cannot be run here (engine.js's loadFault).

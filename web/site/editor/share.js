@@ -6,7 +6,7 @@
 //
 //   const { link } = await showShare(document.getElementById("share"), fileText, { compact, title });
 
-import { chapterLink, siteFolder } from "./chapter_link.js";
+import { chapterLink, siteFolder } from "../shared/chapter_link.js";
 import qrcode from "./qrcode.js";
 
 // Error correction M: a code still reads with about 15 % of it lost to glare or a smudge.
@@ -104,10 +104,10 @@ function useStyles() {
   return loaded;
 }
 
-// Fills the container with the panel for the course file's text; `address` is the page's own,
-// whose folder the link opens.
+// Fills the container with the panel for the course file's text; `address` is an address of the
+// drill's folder, which the link opens: the folder above this module's, the editor's, unless given.
 // `compact` is the file's compact form (the reader's compactChapter), `title` the chapter's.
-export async function showShare(container, fileText, { address = location.href, compact = null, title = "" } = {}) {
+export async function showShare(container, fileText, { address = new URL("../", import.meta.url).href, compact = null, title = "" } = {}) {
   const [link] = await Promise.all([chapterLink(fileText, siteFolder(address), compact), useStyles()]);
   const code = qrOf(link);
   const fits = code !== null && versionOf(code) <= MAX_QR_VERSION;

@@ -1,11 +1,11 @@
 // Drafts: kept in IndexedDB within a moment of every change, the copy kept on hiding, their list.
 
-import { DRAFT_FORMAT, allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "./drafts.js";
+import { DRAFT_FORMAT, allDrafts, deleteDraft, draftFault, draftsKeptIn, getDraft, putDraft } from "../shared/drafts.js";
 import { isTextField, newForm, render } from "./editor_form.js";
 import { changed, edit, focusAt, historyButtons, remember } from "./editor_history.js";
 import { draftState, fileText, later, left, now, state, timers, worker } from "./editor_state.js";
-import { loadReader } from "./reader.js";
-import { askFirst } from "./toolkit.js";
+import { loadReader } from "../shared/reader.js";
+import { askFirst } from "../shared/toolkit.js";
 
 const SAVE_DELAY = 300;
 

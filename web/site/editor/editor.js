@@ -4,7 +4,7 @@
 // shown as the learner sees it, built by the drill's own screens. Every change is kept as a draft
 // in this browser's storage within a moment.
 
-import { allDrafts, draftFault, getDraft } from "./drafts.js";
+import { allDrafts, draftFault, getDraft } from "../shared/drafts.js";
 import { channel, draftAction, keepNow, keptCopy, mayLeave, openDraft, saveSoon, showStorage, soundReader, startDraft, storeDraft } from "./editor_drafts.js";
 import { check, setUpFaults, showChecked } from "./editor_faults.js";
 import { openFile, play, saveFile, saveScorm } from "./editor_files.js";
@@ -14,11 +14,11 @@ import { ACTIONS, caretOf, changed, edited, halfWidth, messageOf, redo, removalQ
 import { fitPreview, showPreview } from "./editor_preview.js";
 import { makeLink } from "./editor_share.js";
 import { WARNING_ICON, formElement, later, left, now, redoButton, state, statusLine, undoButton, worker } from "./editor_state.js";
-import { loadEngine } from "./engine.js";
-import { keepOffline } from "./offline.js";
-import { loadReader, showLoadFailure } from "./reader.js";
+import { loadEngine } from "../shared/engine.js";
+import { keepOffline } from "../shared/offline.js";
+import { loadReader, showLoadFailure } from "../shared/reader.js";
 import { applySentenceLine, rolePicked } from "./sentence_line.js";
-import { askFirst, showMessage } from "./toolkit.js";
+import { askFirst, showMessage } from "../shared/toolkit.js";
 
 // A box made again from the sentence line over what she wrote in it.
 const askRemake = (text) => askFirst({ text, title: "ボックスを作り直す", yes: "作り直す" });

@@ -2,8 +2,8 @@
 // or chart, built by the drill's own screens.
 
 import { state } from "./editor_state.js";
-import { buildScreen } from "./screens.js";
-import { measureText } from "./toolkit.js";
+import { buildScreen } from "../screens.js";
+import { measureText } from "../shared/toolkit.js";
 
 const STALE_NOTE = "エラーを直すと、この画面も新しくなります（いまは直す前の画面です）。";
 let previewText = null;

@@ -2,7 +2,7 @@
 
 import { showEveryFault } from "./editor_faults.js";
 import { WARNING_ICON, fileText, shareSection, state, statusLine } from "./editor_state.js";
-import { showMessage } from "./toolkit.js";
+import { showMessage } from "../shared/toolkit.js";
 
 // The link of the chapter as it is now, with its QR code, in the sharing panel. A chapter with
 // errors would give a link that plays nothing: it is mended first.
