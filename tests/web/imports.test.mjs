@@ -113,7 +113,7 @@ describe('the import check', () => {
 test("the site's modules import one another in one direction", async () => {
     const graph = await importGraph(site);
     // The page's editor, read at all: its entry imports the modules it wires.
-    assert.ok(graph.get(path.join(site, 'editor.js'))?.length > 0, 'editor.js and its imports are read');
+    assert.ok(graph.get(path.join(site, 'editor', 'editor.js'))?.length > 0, 'editor/editor.js and its imports are read');
     const found = await circlesUnder(site);
     assert.deepEqual(found, [], `modules that import each other in a circle:\n${found.join('\n')}`);
 });
