@@ -53,8 +53,7 @@ const ADDRESSES = [
     ['class.html?from=package#top', 'class', 'class/?from=package#top'],
 ];
 
-// Each address in a fresh page, as a link or a bookmark opens it: in WebKitGTK an editor opened
-// straight after another in the same tab does not get ready.
+// Each address in a fresh page, as a link or a bookmark opens it.
 const chapterServed = {
     '/chapters/2.drill.toml': (request, response) => response.writeHead(200, { 'Content-Type': 'text/plain; charset=utf-8' }).end(example),
 };
@@ -92,4 +91,29 @@ test('the links between the pages open the new addresses', async () => {
         await page.close();
     }
     assert.deepEqual(rows, LINKS);
+});
+
+// A teacher goes on in one tab: from the editor to the class table and back by its link, and to the
+// editor's own address again. Each editor is ready with what she typed in the one before: the page
+// left behind, kept by the browser to come back to, holds no draft's transaction in the way (it did
+// in WebKitGTK, whose next editor never started).
+test('an editor opened in the tab of another is ready, with what was typed there', async () => {
+    const page = await site.newPage();
+    const typed = (word) => page.evaluate((w) => {
+        const field = document.querySelector('input[type=text]');
+        field.focus();
+        field.value = w;
+        field.dispatchEvent(new InputEvent('input', { bubbles: true }));
+    }, word);
+    const fields = () => page.evaluate(() => [...document.querySelectorAll('input[type=text], textarea')].map((f) => f.value));
+    await opened(page, site.url + 'editor/');
+    await typed('kept over the class table');
+    await opened(page, site.url + 'class/');
+    const back = await page.evaluate(() => [...document.querySelectorAll('a[href]')].find((a) => a.textContent.trim() === '教材をつくるへ戻る').href);
+    assert.equal((await opened(page, back)).page, 'editor');
+    assert.ok((await fields()).includes('kept over the class table'), 'the word typed before the class table');
+    await typed('kept over a new address');
+    assert.equal((await opened(page, site.url + 'editor/?again=1')).page, 'editor');
+    assert.ok((await fields()).includes('kept over a new address'), 'the word typed before the editor opened again');
+    await page.close();
 });

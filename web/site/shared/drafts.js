@@ -35,6 +35,17 @@ function database() {
   return opening;
 }
 
+// A page the browser keeps in its back-forward cache keeps no connection open: WebKit holds the
+// next page's transactions behind a cached page's, and an editor opened next in the same tab would
+// never start. The copy kept in localStorage as the page was hidden stands in meanwhile, and a page
+// shown again opens a connection afresh.
+addEventListener("pagehide", (event) => {
+  if (!event.persisted || !opening) return;
+  const closing = opening;
+  opening = null;
+  closing.then((db) => db.close(), () => {});
+});
+
 // The drafts in localStorage, as one object by id; where that is refused too, in memory only.
 function spareStore() {
   const memory = new Map();
