@@ -44,6 +44,15 @@ def to_next(title, *words):
             (f"次へ opens {title}", ["space"], [title, *words])]
 
 
+# Chromium tells the reader nothing of a closed list's choice made by its letter (no event at
+# all, while the list keeps its own name); of one made with the arrow keys it does, so there the
+# list is played that way: Down to I, the ninth phrase (which Orca 43 still does not say there, see
+# docs/testing.md).
+LETTER_OR_ARROWS = {
+    "firefox": ("I chosen from the closed S list by its letter", ["i"], ["I"]),
+    "chromium": ("I chosen from the closed S list with the arrow keys", ["Down"] * 9, [re.compile(r"^I\.?$", re.M)]),
+}[os.environ.get("DRILL_BROWSER", "firefox")]
+
 ROWS_IN_ORDER = re.compile(r"Is\s+he\s+home\s+\?.*No\s+\.\s+He\s+is\s+at school", re.S)
 
 # (name, keys, words said). Keys are typed one after the other; ("until", key, most) types the key
@@ -63,7 +72,7 @@ STEPS = [
     ("S checked with nothing chosen", ["space"], ["語句を選択してください"]),
     ("its OK answers Escape", ["Escape"], ["S：Ｓボックス（1/4）の判定"]),
     ("back to the S list", ["shift+Tab"], ["Ｓボックス（1/4）の語句"]),
-    ("I chosen from the closed S list by its letter", ["i"], ["I"]),
+    LETTER_OR_ARROWS,
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
     ("the S list keeps its name with I chosen", ["shift+Tab"], ["Ｓボックス（1/4）の語句", "I"]),
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
