@@ -195,6 +195,13 @@ def browser_window(screen, title):
 FOCUS_WORDS = re.compile(r" (push button|combo box)\.$")
 
 
+def still_loading(heard):
+    """Whether Orca said the page was loading again after it said it had loaded."""
+    texts = [u.text for u in heard]
+    loaded = next((i for i, t in enumerate(texts) if "Finished loading" in t), None)
+    return loaded is not None and any("Loading.  Please wait." in t for t in texts[loaded:])
+
+
 def main(site):
     screen = desktop.Display()
     keyboard = Keyboard(screen)
@@ -254,6 +261,10 @@ def main(site):
                 except NotHeard as fault:
                     raise desktop.Failure(str(fault))
                 print(f"{name}: {' '.join(map(repr, heard))}", flush=True)
+                if still_loading(heard):
+                    raise desktop.Failure(f"{name}: Orca took the page for loading still after it loaded (it handled "
+                                          "the page's busy state after its load's end), and passes over what it "
+                                          "is told of the page from then on")
                 orca.mark()
             print(f"heard every step in {time.monotonic() - started:.1f} s")
     finally:
