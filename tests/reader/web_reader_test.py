@@ -44,6 +44,15 @@ def to_next(title, *words):
             (f"次へ opens {title}", ["space"], [title, *words])]
 
 
+# Chromium tells the reader nothing of a closed list's choice made by its letter (no event at
+# all, while the list keeps its own name); of one made with the arrow keys it does, so there the
+# list is played that way: Down to I, the ninth phrase (which Orca 43 still does not say there, see
+# docs/testing.md).
+LETTER_OR_ARROWS = {
+    "firefox": ("I chosen from the closed S list by its letter", ["i"], ["I"]),
+    "chromium": ("I chosen from the closed S list with the arrow keys", ["Down"] * 9, [re.compile(r"^I\.?$", re.M)]),
+}[os.environ.get("DRILL_BROWSER", "firefox")]
+
 ROWS_IN_ORDER = re.compile(r"Is\s+he\s+home\s+\?.*No\s+\.\s+He\s+is\s+at school", re.S)
 
 # (name, keys, words said). Keys are typed one after the other; ("until", key, most) types the key
@@ -63,7 +72,7 @@ STEPS = [
     ("S checked with nothing chosen", ["space"], ["語句を選択してください"]),
     ("its OK answers Escape", ["Escape"], ["S：Ｓボックス（1/4）の判定"]),
     ("back to the S list", ["shift+Tab"], ["Ｓボックス（1/4）の語句"]),
-    ("I chosen from the closed S list by its letter", ["i"], ["I"]),
+    LETTER_OR_ARROWS,
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
     ("the S list keeps its name with I chosen", ["shift+Tab"], ["Ｓボックス（1/4）の語句", "I"]),
     ("S", ["Tab"], ["S：Ｓボックス（1/4）の判定"]),
@@ -186,6 +195,13 @@ def browser_window(screen, title):
 FOCUS_WORDS = re.compile(r" (push button|combo box)\.$")
 
 
+def still_loading(heard):
+    """Whether Orca said the page was loading again after it said it had loaded."""
+    texts = [u.text for u in heard]
+    loaded = next((i for i, t in enumerate(texts) if "Finished loading" in t), None)
+    return loaded is not None and any("Loading.  Please wait." in t for t in texts[loaded:])
+
+
 def main(site):
     screen = desktop.Display()
     keyboard = Keyboard(screen)
@@ -246,6 +262,10 @@ def main(site):
                 except NotHeard as fault:
                     raise desktop.Failure(str(fault))
                 print(f"{name}: {' '.join(map(repr, heard))}", flush=True)
+                if still_loading(heard):
+                    raise desktop.Failure(f"{name}: Orca took the page for loading still after it loaded (it handled "
+                                          "the page's busy state after its load's end), and passes over what it "
+                                          "is told of the page from then on")
                 orca.mark()
             print(f"heard every step in {time.monotonic() - started:.1f} s")
     finally:

@@ -42,11 +42,22 @@ test('the start screen', async () => {
     await page.close();
 });
 
+// A window left stays in the tree, for a reader still told of the focus arriving in the next one,
+// until the learner moves on: a key of no effect.
+async function movedOn(page, left) {
+    const dialogs = async () => (await accessibleNodes(page)).filter((n) => n.role === 'dialog').map((n) => n.name);
+    assert.ok((await dialogs()).includes(left), `${left} kept until she moves on`);
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => !document.querySelector('.closed-window'));
+    assert.ok(!(await dialogs()).includes(left), `${left} gone once she moved on`);
+}
+
 for (const number of [1, 3]) {
     test(`exercise ${number}: every control named as on the desktop`, async () => {
         const page = await site.newPage();
         await openDrill(site, page);
         await goToExercise(page, number);
+        await movedOn(page, number === 1 ? '１．ｂｅ動詞を使った文' : `Exercise1-${number - 1}`);
         const nodes = await accessibleNodes(page);
         const exercise = await askEngine(page, (drill, n) => drill.chapter.exercise(n), number);
         assert.equal(find(nodes, 'dialog', exercise.caption).description, exercise.prompt.text, 'its sentence said after its caption');
@@ -72,6 +83,7 @@ test('the names a learner hears, word for word', async () => {
     const page = await site.newPage();
     await openDrill(site, page);
     await goToExercise(page, 3);
+    await movedOn(page, 'Exercise1-2');
     const nodes = await accessibleNodes(page);
     find(nodes, 'combobox', '1行目のＶボックス（1/4）の語句');
     assert.equal(find(nodes, 'combobox', '2行目のＳボックス（3/5）の語句').description,

@@ -43,7 +43,8 @@ describe('the moves of the flow', () => {
             await openDrill(site, page);
             await move.steps(page);
             assert.deepEqual(await openWindows(page), move.open);
-            assert.equal(await page.$eval('#end-panel', (e) => !e.hidden), Boolean(move.ended), 'the end panel');
+            // A panel left for a new round stays for a reader, unseen, until she moves on.
+            assert.equal(await page.$eval('#end-panel', (e) => !e.hidden && !e.classList.contains('leaving')), Boolean(move.ended), 'the end panel');
             if (move.open.length > 0) {
                 const front = move.open.at(-1);
                 assert.equal(await page.title(), await page.$eval(`#${front} .caption`, (e) => e.textContent));

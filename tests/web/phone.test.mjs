@@ -41,7 +41,9 @@ function measure(inFrame, layout) {
     const coarse = win.matchMedia('(pointer: coarse)').matches;
     const faults = [];
     const name = (e) => (e.id ? `#${e.id}` : `${e.tagName.toLowerCase()}${e.className ? `.${String(e.className).split(' ')[0]}` : ''} "${e.textContent.trim().slice(0, 12)}"`);
-    const shown = (e) => e.getClientRects().length > 0 && win.getComputedStyle(e).visibility !== 'hidden' && !e.closest('.announcer, .visually-hidden');
+    // A window or message just closed stays for a reader, unseen, until she moves on.
+    const shown = (e) => e.getClientRects().length > 0 && win.getComputedStyle(e).visibility !== 'hidden'
+        && !e.closest('.announcer, .visually-hidden, .closed-window, .message-box:not([open])');
     const open = doc.getElementById('message').open || doc.getElementById('past-results').open;
     const width = doc.documentElement.scrollWidth;
     if (width > win.innerWidth) faults.push(`the page is ${width} px wide in a ${win.innerWidth} px screen`);

@@ -166,7 +166,7 @@ function installWalker() {
             }
             return actions;
         }
-        if (!document.getElementById('end-panel').hidden) {
+        if (!document.getElementById('end-panel').matches('[hidden], .leaving')) {
             add('restart', -1, '#restart');
         }
         for (const screen of model.order) {
@@ -272,7 +272,8 @@ function installWalker() {
         };
         const shown = [...document.querySelectorAll('.window')].sort((a, b) => Number(a.style.zIndex) - Number(b.style.zIndex)).map((w) => w.id);
         same(shown, model.order.map((s) => formNames[s]), 'the open windows, frontmost last');
-        same(!document.getElementById('end-panel').hidden, model.ended, 'the end panel shown');
+        // A panel left for a new round stays for a reader, unseen, until she moves on.
+        same(!document.getElementById('end-panel').matches('[hidden], .leaving'), model.ended, 'the end panel shown');
         same(document.title, model.ended ? endTitle : designs[model.order.at(-1)].caption, 'the title');
         if (model.states.size > 0) same(shown.length, 1, 'windows open during an exercise');
 

@@ -3,7 +3,7 @@
 // the play's record), and ends the drill when the last is gone.
 
 import { buildScreen } from "./screens.js";
-import { layout, quiet } from "./shared/toolkit.js";
+import { layout, quiet, whenMovedOn } from "./shared/toolkit.js";
 
 // The controls outside the windows that act on the one in front hear of every change.
 function windowsChanged() {
@@ -97,7 +97,7 @@ export class ScreenHost {
     const built = this.windows.get(id);
     if (!built) return;
     this.windows.delete(id);
-    built.screen.element.remove();
+    this.setAside(built.screen.element);
     built.dispose();
     if (built.spoken) quiet();
     windowsChanged();
@@ -113,6 +113,20 @@ export class ScreenHost {
     if (!front) return;
     document.title = front.caption;
     if (!front.element.contains(document.activeElement)) front.focusFirst();
+  }
+
+  // A closed window leaves the page only once the learner moves on: her next key, press or
+  // reading cursor's move, or the next window's closing. Chromium tells a reader of a window's
+  // removal before the focus that went on into the next one, and Orca, its focus in the removed
+  // window, takes the desk's first text, the next window's, for its place without a word; the
+  // focus arriving there then enters no new dialog, and the window's caption and sentence go
+  // unsaid. Meanwhile it is no window (its class "closed-window", drill.css, and no id of one),
+  // unseen and out of the pointer's reach.
+  setAside(element) {
+    this.leave?.();
+    element.classList.replace("window", "closed-window");
+    element.removeAttribute("id");
+    this.leave = whenMovedOn(() => element.remove());
   }
 
   frontWindow() {
@@ -133,6 +147,7 @@ export class ScreenHost {
 
   // Takes every window down at once, as when another chapter is opened; reports nothing.
   stop() {
+    this.leave?.();
     for (const { screen, dispose } of this.windows.values()) {
       screen.element.remove();
       dispose();

@@ -13,7 +13,7 @@ import { getDraft } from "./shared/drafts.js";
 import { keepChapterFile, keepOffline } from "./shared/offline.js";
 import { ReadFailure, loadReader, unreadableFile } from "./shared/reader.js";
 import { Sco, afterPaint } from "./scorm.js";
-import { measureText, showMessage } from "./shared/toolkit.js";
+import { measureText, showMessage, whenMovedOn } from "./shared/toolkit.js";
 import { Results } from "./results.js";
 
 const ERROR_ICON = 0x10;
@@ -39,6 +39,8 @@ const results = new Results();
 // on with the attempt, `at` the exercise she is in (0 on the start screen).
 const sco = Sco.find();
 let attempt = null;
+// Ends the end panel's stay after the next round began (playRound) at once.
+let panelLeaves = null;
 
 // Keeps what the attempt's round has recorded since her last move (checks in the exercise she is
 // in), before the round goes or the page does.
@@ -61,6 +63,7 @@ function playRound(drill, played, round = false, resume = false) {
     host = null;
     document.title = endTitle;
     results.show();
+    panelLeaves?.();
     endPanel.hidden = false;
     // Read from its top, where the score is, on a phone's page as well.
     document.getElementById("restart").focus({ preventScroll: true });
@@ -68,10 +71,17 @@ function playRound(drill, played, round = false, resume = false) {
   }, record, onNavigate, { round });
   if (resume && at > 0) host.resume(at);
   else host.start();
-  // Only once the focus is in the round's first window. A reader told of the panel's leaving
-  // before the new focus follows the page's caret, left where the panel was, after the windows
-  // in the desk: so the focus arriving in the window is said with its name and description.
-  endPanel.hidden = true;
+  // Only once the focus is in the round's first window, and the learner has moved on from there
+  // (as a closed window, host.js): Chromium tells a reader of the panel's leaving before the new
+  // focus, and Orca, its focus in the panel, takes the desk's first text, the window's, for its
+  // place, and says the focus arriving in the window without its caption and sentence. Meanwhile
+  // the panel is unseen and out of reach (the class "leaving", drill.css).
+  if (endPanel.hidden) return;
+  endPanel.classList.add("leaving");
+  panelLeaves = whenMovedOn(() => {
+    endPanel.classList.remove("leaving");
+    endPanel.hidden = true;
+  });
 }
 
 // Restores into a whole-chapter round what the attempt has recorded (the engine reads the line and

@@ -360,8 +360,30 @@ function settle() {
   shown = null;
   const lost = !document.activeElement || document.activeElement === document.body;
   if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus();
+  box.leave = whenMovedOn(() => box.dialog.classList.remove("leaving"));
   resolve(box.dialog.returnValue);
 }
+
+// Chromium takes a closed dialog out of its accessibility tree before it tells of the focus given
+// back, and Orca, finding the button it had the focus on gone, takes the new focus in without a
+// word. So a closed message stays in the page, unseen and out of reach of the pointer (the class
+// "leaving", drill.css), until the learner moves on.
+//
+// What leaves the page that way goes (`gone`) at the learner's next key, press or reading cursor's
+// move, by then the reader has the focus where it went; or sooner, by the function returned.
+export function whenMovedOn(gone) {
+  let pending = true;
+  const end = () => {
+    if (!pending) return;
+    pending = false;
+    for (const type of MOVING_ON) document.removeEventListener(type, end, true);
+    gone();
+  };
+  for (const type of MOVING_ON) document.addEventListener(type, end, true);
+  return end;
+}
+
+const MOVING_ON = ["keydown", "pointerdown", "selectionchange"];
 
 function messageBox() {
   if (box) return box;
@@ -413,6 +435,7 @@ export function showMessage({ text, title, icon, buttons = null, focus = 0 }) {
   quiet();
   const { dialog, ok, row } = messageBox();
   settle();
+  box.leave?.();
   const opener = document.activeElement;
   document.getElementById("message-title").textContent = title;
   document.getElementById("message-text").textContent = text;
@@ -432,6 +455,7 @@ export function showMessage({ text, title, icon, buttons = null, focus = 0 }) {
   dialog.returnValue = "";
   return new Promise((resolve) => {
     shown = { opener, resolve };
+    dialog.classList.add("leaving");
     dialog.showModal();
     (box.buttons[focus] ?? ok).focus();
   });
