@@ -491,19 +491,28 @@ private:
 
     std::vector<std::string> chartLines(const toml::node& node)
     {
-        std::optional<std::vector<std::string>> lines = texts(node, "chart");
+        return windowLines(node, "chart", kMaxChartLines, FaultKind::TooManyChartLines, chartLineWidth);
+    }
+
+    // The lines of an array of texts `key`, at most `most` of them, each as wide as the window
+    // takes when drawn by `width`: the chart's and the closing message's.
+    template <typename Width>
+    std::vector<std::string> windowLines(
+        const toml::node& node, std::string_view key, std::size_t most, FaultKind tooMany, Width width)
+    {
+        std::optional<std::vector<std::string>> lines = texts(node, key);
         if (!lines)
             return {};
-        if (lines->size() > kMaxChartLines)
-            fault(FaultKind::TooManyChartLines, at(node.source()),
-                "「chart」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
-                    + std::to_string(kMaxChartLines) + " 行までにしてください。",
-                "chart has too many lines (" + std::to_string(lines->size()) + "); write at most "
-                    + std::to_string(kMaxChartLines) + ".")
-                .limit = static_cast<int>(kMaxChartLines);
+        const std::string name(key);
+        if (lines->size() > most)
+            fault(tooMany, at(node.source()),
+                "「" + name + "」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
+                    + std::to_string(most) + " 行までにしてください。",
+                name + " has too many lines (" + std::to_string(lines->size()) + "); write at most "
+                    + std::to_string(most) + ".")
+                .limit = static_cast<int>(most);
         for (std::size_t i = 0; i < lines->size(); ++i)
-            fitsWindow(
-                at((*node.as_array())[i].source()), chartLineWidth((*lines)[i], fittingWidth), "chart");
+            fitsWindow(at((*node.as_array())[i].source()), width((*lines)[i], fittingWidth), key);
         return std::move(*lines);
     }
 
@@ -517,19 +526,8 @@ private:
         unknownKeys(*table, kClosingKeys);
         ClosingText closing;
         if (const toml::node* message = table->get("message")) {
-            if (std::optional<std::vector<std::string>> lines = texts(*message, "message")) {
-                if (lines->size() > kMaxClosingLines)
-                    fault(FaultKind::TooManyMessageLines, at(message->source()),
-                        "「message」の行が多すぎます（" + std::to_string(lines->size()) + " 行）。"
-                            + std::to_string(kMaxClosingLines) + " 行までにしてください。",
-                        "message has too many lines (" + std::to_string(lines->size()) + "); write at most "
-                            + std::to_string(kMaxClosingLines) + ".")
-                        .limit = static_cast<int>(kMaxClosingLines);
-                for (std::size_t i = 0; i < lines->size(); ++i)
-                    fitsWindow(at((*message->as_array())[i].source()),
-                        closingLineWidth((*lines)[i], fittingWidth), "message");
-                closing.message = std::move(*lines);
-            }
+            closing.message
+                = windowLines(*message, "message", kMaxClosingLines, FaultKind::TooManyMessageLines, closingLineWidth);
         } else {
             missing(at(table->source()), "message", "[closing] ");
         }
