@@ -134,6 +134,7 @@ class WebDriverPage {
         this.session = session;
         this.client = client;
         this.outsideRequests = [];
+        this.serial = 0; // of the last script evaluated
         this.requestListeners = [];
         this.timeout = 30_000;
         this.chrome = null;
@@ -187,7 +188,7 @@ class WebDriverPage {
     // result", once in a walk's 640 steps under load). The script has run, so it is not run again,
     // which would take the walk's step twice: its answer is read back from the page.
     async evaluate(body, ...args) {
-        const serial = this.serial = (this.serial ?? 0) + 1;
+        const serial = ++this.serial;
         const answer = await this.command('POST', '/execute/async', { script: pageScript(body, serial), args: [args] })
             .catch(async (error) => {
                 if (!/Could not parse script result/.test(error.message)) throw error;
