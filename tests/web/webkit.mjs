@@ -185,17 +185,23 @@ class WebDriverPage {
     }
 
     // WebKitGTK's driver now and then loses a script's well-formed answer ("Could not parse script
-    // result", once in a walk's 640 steps under load). The script has run, so it is not run again,
-    // which would take the walk's step twice: its answer is read back from the page.
+    // result", once in a walk's 640 steps, once in a tap's wait, under load), and may lose the next
+    // one too. The script is not run again, which would take the walk's step twice: its answer is
+    // read back from the page, asked again until it is there (a wait in the page may still be on).
     async evaluate(body, ...args) {
         const serial = ++this.serial;
+        const lost = (error) => /Could not parse script result/.test(error.message);
         const answer = await this.command('POST', '/execute/async', { script: pageScript(body, serial), args: [args] })
             .catch(async (error) => {
-                if (!/Could not parse script result/.test(error.message)) throw error;
-                const kept = await this.command('POST', '/execute/sync', { script: 'return JSON.stringify(globalThis.lastDriverAnswer ?? null)', args: [] });
-                const last = JSON.parse(kept);
-                if (last?.serial !== serial) throw error;
-                return last.kept;
+                if (!lost(error)) throw error;
+                for (const until = Date.now() + this.timeout + 5_000; Date.now() < until;) {
+                    const kept = await this.command('POST', '/execute/sync', { script: 'return JSON.stringify(globalThis.lastDriverAnswer ?? null)', args: [] })
+                        .catch((again) => { if (lost(again)) return 'null'; throw again; });
+                    const last = JSON.parse(kept);
+                    if (last?.serial === serial) return last.kept;
+                    await new Promise((done) => setTimeout(done, 100));
+                }
+                throw error;
             });
         if (answer.error) throw new Error(`Evaluation failed: ${answer.error}`);
         return answer.undefined ? undefined : answer.value;
