@@ -228,6 +228,9 @@ test('a long hostile paste kept in this browser: the page opens, shows its progr
     assert.equal(await page.$eval('#unread-list', (list) => list.children.length), 101, 'a hundred lines listed, the rest counted');
     await page.evaluate(() => localStorage.setItem('be-verb-drill class results', document.getElementById('pasted').value));
     await openClass(page);
+    // Read to its end first, so that the click meets a settled page: once, in WebKit under load,
+    // a click made while the page was still reading opened nothing.
+    await page.waitForFunction(() => Number(document.documentElement.dataset.shown) >= 1, { timeout: 60_000 });
     await page.click('#forget');
     await page.waitForFunction(() => document.getElementById('message').open);
     await page.click('#message button[value="yes"]');

@@ -5,7 +5,7 @@
 // a time. Every request of the browser goes through a proxy of the harness, which forwards those
 // for the site and refuses and records the rest.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, openSync, readdirSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { createServer, request as httpRequest } from 'node:http';
 import { createServer as netServer } from 'node:net';
@@ -319,7 +319,10 @@ export async function launchWebKit(siteUrl) {
     const miniBrowser = findMiniBrowser();
     const { xvfb, display } = await startXvfb();
     const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+    // DRILL_WEBKIT_LOG names a file that keeps what the driver, the browser and its web process
+    // print (an unresponsive or crashed web process says so there).
+    const log = process.env.DRILL_WEBKIT_LOG ? openSync(process.env.DRILL_WEBKIT_LOG, 'a') : 'ignore';
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', log, log] });
     const driverFailed = new Promise((done, fail) => driver.once('error', (error) =>
         fail(new Error(`WebKitWebDriver did not start (install Debian's package webkit2gtk-driver): ${error.message}`))));
     const proxy = await startProxy(siteUrl);
