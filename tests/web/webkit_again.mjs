@@ -31,7 +31,9 @@ for (let attempt = 1; ; ++attempt) {
     const { status, output } = await run(file);
     // Only the failures' own errors tell why (a YAML field of a line or of several): a passing
     // subtest may name a driver fault too.
-    const faults = [...output.matchAll(/^( *)error: (.*\n(?:\1 .*\n)*)/gmu)].map((found) => found[2]);
+    // A suite's own error only counts its failed subtests.
+    const faults = [...output.matchAll(/^( *)error: (.*\n(?:\1 .*\n)*)/gmu)].map((found) => found[2])
+        .filter((error) => !/^'\d+ subtests? failed'\n$/u.test(error));
     const driverBroke = status !== 0 && faults.length > 0 && faults.every((error) => DRIVER_FAULT.test(error));
     if (!driverBroke || attempt === TRIES) process.exit(status);
     console.log(`# WebKit's driver lost the page or an answer (try ${attempt} of ${TRIES}): the file runs again.`);
