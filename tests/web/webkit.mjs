@@ -191,12 +191,14 @@ class WebDriverPage {
     async evaluate(body, ...args) {
         const serial = ++this.serial;
         const lost = (error) => /Could not parse script result/.test(error.message);
+        // Asked again, the driver may also answer with an "unknown error" that says nothing.
+        const lostAgain = (error) => lost(error) || /: unknown error: $/.test(error.message);
         const answer = await this.command('POST', '/execute/async', { script: pageScript(body, serial), args: [args] })
             .catch(async (error) => {
                 if (!lost(error)) throw error;
                 for (const until = Date.now() + this.timeout + 5_000; Date.now() < until;) {
                     const kept = await this.command('POST', '/execute/sync', { script: 'return JSON.stringify(globalThis.lastDriverAnswer ?? null)', args: [] })
-                        .catch((again) => { if (lost(again)) return 'null'; throw again; });
+                        .catch((again) => { if (lostAgain(again)) return 'null'; throw again; });
                     const last = JSON.parse(kept);
                     if (last?.serial === serial) return last.kept;
                     await new Promise((done) => setTimeout(done, 100));

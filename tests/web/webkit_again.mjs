@@ -1,14 +1,15 @@
 // Runs one browser test file under node's test runner, for WebKitGTK: when WebKit's driver, not
-// the page, broke the run (it lost the page, "session deleted because of page crash or hang", or
-// lost a script's answer beyond what webkit.mjs reads back), the file is run again, at most
-// TRIES times in all, and each new try is announced. A failure of any other kind, or a fault that
-// comes back on every try, fails the test as it is.
+// the page, broke the run (it lost the page, "session deleted because of page crash or hang", lost
+// a script's answer beyond what webkit.mjs reads back, or answered an "unknown error" that says
+// nothing), the file is run again, at most TRIES times in all, and each new try is announced. A
+// failure of any other kind, or a fault that comes back on every try, fails the test as it is.
 //
 //   node webkit_again.mjs <file.test.mjs>
 import { spawn } from 'node:child_process';
 
 const TRIES = 3;
-const DRIVER_FAULT = /session deleted because of page crash or hang|Could not parse script result/u;
+// The third is how the driver has answered a read-back of a lost answer.
+const DRIVER_FAULT = /session deleted because of page crash or hang|Could not parse script result|: unknown error: '?\n/u;
 
 function run(file) {
     return new Promise((done, fail) => {

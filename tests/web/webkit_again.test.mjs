@@ -11,6 +11,7 @@ import { test } from 'node:test';
 const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), 'webkit_again.mjs');
 const LOST_PAGE = 'WebDriver POST /session/1/execute/sync: invalid session id: session deleted because of page crash or hang.';
 const LOST_ANSWER = 'WebDriver POST /session/1/execute/async: unknown error: Could not parse script result';
+const SAID_NOTHING = 'WebDriver POST /session/1/execute/sync: unknown error: ';
 
 // A test file whose subtest `failing` throws what the row says on the tries it names (1-based),
 // beside a passing subtest, inside a suite when the row says so.
@@ -31,6 +32,8 @@ ${inSuite ? "describe('a suite', body);" : 'body();'}
 const rows = [
     { name: 'the page lost once: a second try passes', tries: [1], throws: `throw new Error(${JSON.stringify(LOST_PAGE)})`, status: 0, ran: 2 },
     { name: 'an answer lost twice, in a suite: the third try passes', tries: [1, 2], inSuite: true, throws: `throw new Error(${JSON.stringify(LOST_ANSWER)})`, status: 0, ran: 3 },
+    { name: 'an unknown error that says nothing, once: a second try passes', tries: [1], throws: `throw new Error(${JSON.stringify(SAID_NOTHING)})`, status: 0, ran: 2 },
+    { name: 'an unknown error that says why is the page\'s: it runs once and fails', tries: [1], throws: `throw new Error(${JSON.stringify(`${SAID_NOTHING}no such element`)})`, status: 1, ran: 1 },
     { name: 'the driver broke every try: it fails after three', tries: [1, 2, 3, 4], throws: `throw new Error(${JSON.stringify(LOST_PAGE)})`, status: 1, ran: 3 },
     { name: 'an assertion fails: it runs once and fails', tries: [1], throws: 'assert.equal(1, 2)', status: 1, ran: 1 },
     { name: 'a driver fault beside an assertion: it runs once and fails', tries: [1], throws: `throw new Error(${JSON.stringify(LOST_ANSWER)})`, alsoFailing: 'assert.equal(1, 2)', status: 1, ran: 1 },
