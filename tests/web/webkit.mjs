@@ -129,6 +129,15 @@ function pageScript(body, serial) {
             (error) => answer({ error: String(error?.stack ?? error) }));`;
 }
 
+// What WebKitGTK's driver says when it, not the page, broke a call, for the client here and for
+// webkit_again.mjs: it lost the page, lost a script's answer, or failed with an "unknown error"
+// that gives no reason.
+export const driverFaults = {
+    lostPage: /session deleted because of page crash or hang/u,
+    lostAnswer: /Could not parse script result/u,
+    saidNothing: /: unknown error: $/u,
+};
+
 class WebDriverPage {
     constructor(session, client, proxy) {
         this.session = session;
@@ -190,9 +199,9 @@ class WebDriverPage {
     // read back from the page, asked again until it is there (a wait in the page may still be on).
     async evaluate(body, ...args) {
         const serial = ++this.serial;
-        const lost = (error) => /Could not parse script result/.test(error.message);
+        const lost = (error) => driverFaults.lostAnswer.test(error.message);
         // Asked again, the driver may also answer with an "unknown error" that says nothing.
-        const lostAgain = (error) => lost(error) || /: unknown error: $/.test(error.message);
+        const lostAgain = (error) => lost(error) || driverFaults.saidNothing.test(error.message);
         const answer = await this.command('POST', '/execute/async', { script: pageScript(body, serial), args: [args] })
             .catch(async (error) => {
                 if (!lost(error)) throw error;
@@ -272,7 +281,7 @@ class WebDriverPage {
         try {
             await this.command('POST', '/actions', { actions });
         } catch (error) {
-            if (!/: unknown error: $/.test(error.message)) throw error;
+            if (!driverFaults.saidNothing.test(error.message)) throw error;
             await this.command('DELETE', '/actions').catch(() => {});
             await new Promise((done) => setTimeout(done, 100));
             await this.command('POST', '/actions', { actions });
@@ -321,8 +330,8 @@ export async function launchWebKit(siteUrl) {
     const miniBrowser = findMiniBrowser();
     const { xvfb, display } = await startXvfb();
     const port = await freePort();
-    // DRILL_WEBKIT_LOG names a file that keeps what the driver, the browser and its web process
-    // print (an unresponsive or crashed web process says so there).
+    // DRILL_WEBKIT_LOG names a file that keeps what the driver and the browser print to their
+    // output (WebKit's own log of an unresponsive page goes to the system journal, where there is one).
     const log = process.env.DRILL_WEBKIT_LOG ? openSync(process.env.DRILL_WEBKIT_LOG, 'a') : 'ignore';
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: { ...process.env, DISPLAY: display }, stdio: ['ignore', log, log] });
     const driverFailed = new Promise((done, fail) => driver.once('error', (error) =>

@@ -6,10 +6,9 @@
 //
 //   node webkit_again.mjs <file.test.mjs>
 import { spawn } from 'node:child_process';
+import { driverFaults } from './webkit.mjs';
 
 const TRIES = 3;
-// The third is how the driver has answered a read-back of a lost answer.
-const DRIVER_FAULT = /session deleted because of page crash or hang|Could not parse script result|: unknown error: '?\n/u;
 
 function run(file) {
     return new Promise((done, fail) => {
@@ -22,7 +21,7 @@ function run(file) {
             });
         }
         child.once('error', fail);
-        child.once('close', (code, signal) => done({ status: code ?? (signal ? 1 : 0), output }));
+        child.once('close', (code) => done({ status: code ?? 1, output })); // no code: killed by a signal
     });
 }
 
@@ -30,12 +29,13 @@ const [file] = process.argv.slice(2);
 if (!file) throw new Error('usage: node webkit_again.mjs <file.test.mjs>');
 for (let attempt = 1; ; ++attempt) {
     const { status, output } = await run(file);
-    // Only the failures' own errors tell why (a YAML field of a line or of several): a passing
-    // subtest may name a driver fault too.
-    // A suite's own error only counts its failed subtests.
-    const faults = [...output.matchAll(/^( *)error: (.*\n(?:\1 .*\n)*)/gmu)].map((found) => found[2])
-        .filter((error) => !/^'\d+ subtests? failed'\n$/u.test(error));
-    const driverBroke = status !== 0 && faults.length > 0 && faults.every((error) => DRIVER_FAULT.test(error));
+    // Only the failures' own errors tell why, each a YAML field of a quoted line or of a block (a
+    // passing subtest may name a driver fault too); a suite's own error only counts its subtests.
+    const faults = [...output.matchAll(/^( *)error: (.*\n(?:\1 .*\n)*)/gmu)]
+        .map((found) => found[2].trimEnd().replace(/^'(.*)'$/su, '$1'))
+        .filter((error) => !/^\d+ subtests? failed$/u.test(error));
+    const driverBroke = status !== 0 && faults.length > 0
+        && faults.every((error) => Object.values(driverFaults).some((fault) => fault.test(error)));
     if (!driverBroke || attempt === TRIES) process.exit(status);
     console.log(`# WebKit's driver lost the page or an answer (try ${attempt} of ${TRIES}): the file runs again.`);
 }
